@@ -1,0 +1,15 @@
+#include "file_size_limit.hpp"
+
+#include <stdexcept>
+
+namespace vantor::testing {
+
+// The tests that take a limit are filtered out of the Windows build (tests/CMakeLists.txt); one
+// that slips through fails here instead of running unlimited and passing for the wrong reason.
+FileSizeLimit::FileSizeLimit(std::uint64_t) {
+    throw std::logic_error("Windows has no per-process file size limit");
+}
+
+FileSizeLimit::~FileSizeLimit() = default;
+
+} // namespace vantor::testing
