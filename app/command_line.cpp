@@ -1,8 +1,8 @@
-#include "command_line.hpp"
+#include "app/command_line.hpp"
 
-#include "file_name.hpp"
-#include "file_system.hpp"
-#include "track_file.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/platform/file_name.hpp"
+#include "core/platform/file_system.hpp"
 
 namespace vantor::app {
 

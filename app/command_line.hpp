@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "messages.hpp"
+#include "core/messages/messages.hpp"
 
 namespace vantor::app {
 

@@ -1,4 +1,4 @@
-#include "fatal_start_guard.hpp"
+#include "app/fatal_start_guard.hpp"
 
 #include <cstdlib>
 #include <iostream>

@@ -13,21 +13,21 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "box_messages.hpp"
-#include "command_line.hpp"
-#include "deferred_overflow_icon_style.hpp"
-#include "desktop_services.hpp"
-#include "fatal_start_guard.hpp"
-#include "filename_edit.hpp"
-#include "program_identity.hpp"
-#include "program_information.hpp"
-#include "stream_messages.hpp"
-#include "text_conversion.hpp"
-#include "texts.hpp"
-#include "vantor_about.hpp"
-#include "vantor_kx7_info.hpp"
-#include "vantor_main.hpp"
-#include "vantor_set_kx72000_location.hpp"
+#include "app/command_line.hpp"
+#include "app/fatal_start_guard.hpp"
+#include "app/program_identity.hpp"
+#include "app/program_information.hpp"
+#include "app/services/box_messages.hpp"
+#include "app/services/desktop_services.hpp"
+#include "app/services/text_conversion.hpp"
+#include "app/vantor_about.hpp"
+#include "app/vantor_kx7_info.hpp"
+#include "app/vantor_main.hpp"
+#include "app/vantor_set_kx72000_location.hpp"
+#include "app/widgets/deferred_overflow_icon_style.hpp"
+#include "app/widgets/filename_edit.hpp"
+#include "core/messages/stream_messages.hpp"
+#include "core/messages/texts.hpp"
 
 namespace {
 

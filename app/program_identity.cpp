@@ -1,13 +1,13 @@
-#include "program_identity.hpp"
+#include "app/program_identity.hpp"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QIcon>
 
-#include "deferred_icon_engine.hpp"
-#include "text_conversion.hpp"
-#include "texts.hpp"
-#include "version.hpp"
+#include "app/services/text_conversion.hpp"
+#include "app/widgets/deferred_icon_engine.hpp"
+#include "core/messages/texts.hpp"
+#include "core/version.hpp"
 
 void setProgramIdentity() {
     QApplication::setApplicationName(qText(vantor::text::ApplicationTitle));

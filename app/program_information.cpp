@@ -1,4 +1,4 @@
-#include "program_information.hpp"
+#include "app/program_information.hpp"
 
 #include <cstdlib>
 

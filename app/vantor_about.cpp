@@ -1,13 +1,13 @@
-#include "vantor_about.hpp"
+#include "app/vantor_about.hpp"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "design_layout.hpp"
-#include "text_conversion.hpp"
-#include "texts.hpp"
+#include "app/services/text_conversion.hpp"
+#include "app/widgets/design_layout.hpp"
+#include "core/messages/texts.hpp"
 
 namespace text = vantor::text;
 

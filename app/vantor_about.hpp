@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "dialog_instance.hpp"
+#include "app/services/dialog_instance.hpp"
 
 class QFrame;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "vantor_kx7_info.hpp"
+#include "app/vantor_kx7_info.hpp"
 
 #include <QFrame>
 #include <QLabel>
@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "box_messages.hpp"
-#include "design_layout.hpp"
-#include "guarded.hpp"
-#include "text_conversion.hpp"
-#include "texts.hpp"
-#include "track_info_fields.hpp"
-#include "wait_cursor.hpp"
+#include "app/services/box_messages.hpp"
+#include "app/services/guarded.hpp"
+#include "app/services/text_conversion.hpp"
+#include "app/widgets/design_layout.hpp"
+#include "app/widgets/wait_cursor.hpp"
+#include "core/formats/track_info_fields.hpp"
+#include "core/messages/texts.hpp"
 
 namespace text = vantor::text;
 

@@ -6,8 +6,8 @@
 
 #include <QDialog>
 
-#include "dialog_instance.hpp"
-#include "info_block.hpp"
+#include "app/services/dialog_instance.hpp"
+#include "core/formats/info_block.hpp"
 
 class QFrame;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "vantor_main.hpp"
+#include "app/vantor_main.hpp"
 
 #include <optional>
 
@@ -13,28 +13,28 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
-#include "box_messages.hpp"
-#include "desktop_services.hpp"
-#include "design_layout.hpp"
-#include "file_drop_target.hpp"
-#include "file_name.hpp"
-#include "file_system.hpp"
-#include "filename_edit.hpp"
-#include "game_executable.hpp"
-#include "guarded.hpp"
-#include "integer_text.hpp"
-#include "magic_source.hpp"
-#include "output_check.hpp"
-#include "platform.hpp"
-#include "settings_file.hpp"
-#include "text_conversion.hpp"
-#include "texts.hpp"
-#include "track_file.hpp"
-#include "vantor_about.hpp"
-#include "vantor_kx7_info.hpp"
-#include "vantor_magic_editor.hpp"
-#include "vantor_set_kx72000_location.hpp"
-#include "wait_cursor.hpp"
+#include "app/editor/vantor_magic_editor.hpp"
+#include "app/services/box_messages.hpp"
+#include "app/services/desktop_services.hpp"
+#include "app/services/guarded.hpp"
+#include "app/services/text_conversion.hpp"
+#include "app/vantor_about.hpp"
+#include "app/vantor_kx7_info.hpp"
+#include "app/vantor_set_kx72000_location.hpp"
+#include "app/widgets/design_layout.hpp"
+#include "app/widgets/file_drop_target.hpp"
+#include "app/widgets/filename_edit.hpp"
+#include "app/widgets/wait_cursor.hpp"
+#include "core/formats/game_executable.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/messages/texts.hpp"
+#include "core/operations/magic_source.hpp"
+#include "core/operations/output_check.hpp"
+#include "core/platform/file_name.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/platform.hpp"
+#include "core/settings/settings_file.hpp"
+#include "core/util/integer_text.hpp"
 
 using namespace vantor::app;
 namespace text = vantor::text;

@@ -5,8 +5,8 @@
 
 #include <QMainWindow>
 
-#include "file_dialog.hpp"
-#include "magic_file.hpp"
+#include "app/services/file_dialog.hpp"
+#include "core/formats/magic_file.hpp"
 
 class FileDropTarget;
 class QAction;

@@ -1,17 +1,17 @@
-#include "vantor_set_kx72000_location.hpp"
+#include "app/vantor_set_kx72000_location.hpp"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "box_messages.hpp"
-#include "design_layout.hpp"
-#include "filename_edit.hpp"
-#include "game_executable.hpp"
-#include "guarded.hpp"
-#include "text_conversion.hpp"
-#include "texts.hpp"
+#include "app/services/box_messages.hpp"
+#include "app/services/guarded.hpp"
+#include "app/services/text_conversion.hpp"
+#include "app/widgets/design_layout.hpp"
+#include "app/widgets/filename_edit.hpp"
+#include "core/formats/game_executable.hpp"
+#include "core/messages/texts.hpp"
 
 namespace text = vantor::text;
 

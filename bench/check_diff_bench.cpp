@@ -2,18 +2,18 @@
 // of the same two files, run side by side. The tracks differ in one value of their custom magic
 // data, which lies near their end, so that cmp reads almost all of both as well.
 
-#include "little_endian.hpp"
-#include "magic_block.hpp"
-#include "process_runs.hpp"
-#include "track_checksum.hpp"
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/process_runs.hpp"
+#include "core/formats/magic_block.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/util/little_endian.hpp"
 
 namespace {
 

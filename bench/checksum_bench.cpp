@@ -2,17 +2,17 @@
 // (16 MB), the way this processor is given and, on x86-64, on the 128-bit vectors every such
 // processor has; over runs of one byte value; beside a baseline that reads the file one byte per
 // read call.
-#include "lane_sums.hpp"
-#include "track_checksum.hpp"
-
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <random>
-#include <unistd.h>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/formats/lane_sums.hpp"
+#include "core/formats/track_checksum.hpp"
 
 namespace {
 

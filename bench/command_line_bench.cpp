@@ -4,16 +4,7 @@
 // the largest track. Run from a folder on the disk to be measured; the work files go into a fresh folder
 // there and are removed at the end.
 
-#include "file_system.hpp"
-#include "process_runs.hpp"
-#include "little_endian.hpp"
-#include "magic_file.hpp"
-#include "track_checksum.hpp"
-
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
-#include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,10 +12,19 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+
+#include "bench/process_runs.hpp"
+#include "core/formats/magic_file.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/util/little_endian.hpp"
 
 namespace {
 

@@ -2,20 +2,20 @@
 // offscreen platform: the block read, the track checked, the window built, shown and painted,
 // then closed.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QWindow>
 
-#include "magic_source.hpp"
-#include "temp_folder.hpp"
-#include "track_file.hpp"
-#include "track_fixture.hpp"
-#include "vantor_magic_editor.hpp"
+#include "app/editor/vantor_magic_editor.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/operations/magic_source.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Compiling a magic data file and writing one, in memory and through the file system (where each
 // write is flushed to disk before it replaces the old file).
-#include "magic_file.hpp"
+#include <filesystem>
+#include <fstream>
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
+#include "core/formats/magic_file.hpp"
 
 namespace {
 

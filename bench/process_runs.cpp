@@ -1,12 +1,13 @@
-#include "process_runs.hpp"
+#include "bench/process_runs.hpp"
 
 #include <cstdio>
-#include <fcntl.h>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <spawn.h>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -1,8 +1,6 @@
 // Whole-process start-up: the program started, its main window shown and closed, against a bare
 // Qt Widgets window measured the same way. Offscreen, so no display is needed.
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -10,13 +8,15 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
-#include "game_executable.hpp"
+#include "core/formats/game_executable.hpp"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "check_command.hpp"
-
-#include "command_steps.hpp"
-#include "file_check.hpp"
-#include "file_messages.hpp"
-#include "file_system.hpp"
-#include "json_writer.hpp"
-#include "platform.hpp"
-#include "stream_messages.hpp"
-#include "texts.hpp"
+#include "cli/check_command.hpp"
 
 #include <algorithm>
+
+#include "cli/command_steps.hpp"
+#include "cli/file_messages.hpp"
+#include "cli/json_writer.hpp"
+#include "core/checks/file_check.hpp"
+#include "core/messages/stream_messages.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/platform.hpp"
 
 namespace vantor::cli {
 

@@ -1,16 +1,17 @@
-#include "checksum_command.hpp"
-
-#include "command_steps.hpp"
-#include "file_system.hpp"
-#include "io_error.hpp"
-#include "messages.hpp"
-#include "platform.hpp"
-#include "stream_messages.hpp"
-#include "texts.hpp"
-#include "track_checksum.hpp"
+#include "cli/checksum_command.hpp"
 
 #include <algorithm>
 #include <string>
+
+#include "cli/command_steps.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/formats/track_rewrite.hpp"
+#include "core/messages/messages.hpp"
+#include "core/messages/stream_messages.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/platform/platform.hpp"
 
 namespace vantor::cli {
 

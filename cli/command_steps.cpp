@@ -1,12 +1,12 @@
-#include "command_steps.hpp"
-
-#include "file_system.hpp"
-#include "io_error.hpp"
-#include "output_check.hpp"
-#include "platform.hpp"
-#include "texts.hpp"
+#include "cli/command_steps.hpp"
 
 #include <string>
+
+#include "core/messages/texts.hpp"
+#include "core/operations/output_check.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/platform/platform.hpp"
 
 namespace vantor::cli {
 

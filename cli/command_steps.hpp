@@ -1,11 +1,11 @@
 #pragma once
 
-#include "magic_block.hpp"
-#include "magic_file.hpp"
-#include "messages.hpp"
-
 #include <filesystem>
 #include <functional>
+
+#include "core/formats/magic_block.hpp"
+#include "core/formats/magic_file.hpp"
+#include "core/messages/messages.hpp"
 
 namespace vantor::cli {
 

@@ -1,7 +1,7 @@
-#include "desktop_settings.hpp"
+#include "cli/desktop_settings.hpp"
 
-#include "platform.hpp"
-#include "settings_file.hpp"
+#include "core/platform/platform.hpp"
+#include "core/settings/settings_file.hpp"
 
 namespace vantor::cli {
 

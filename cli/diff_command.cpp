@@ -1,11 +1,11 @@
-#include "diff_command.hpp"
-
-#include "json_writer.hpp"
-#include "magic_comparison.hpp"
-#include "stream_messages.hpp"
+#include "cli/diff_command.hpp"
 
 #include <cstdio>
 #include <string>
+
+#include "cli/json_writer.hpp"
+#include "core/messages/stream_messages.hpp"
+#include "core/operations/magic_comparison.hpp"
 
 namespace vantor::cli {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "source_steps.hpp"
-
 #include <ostream>
 #include <string_view>
+
+#include "cli/source_steps.hpp"
 
 namespace vantor::cli {
 

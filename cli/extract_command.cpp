@@ -1,14 +1,14 @@
-#include "extract_command.hpp"
-
-#include "command_steps.hpp"
-#include "output_folder.hpp"
-#include "platform.hpp"
-#include "stream_messages.hpp"
-#include "texts.hpp"
-#include "track_file.hpp"
+#include "cli/extract_command.hpp"
 
 #include <algorithm>
 #include <set>
+
+#include "cli/command_steps.hpp"
+#include "cli/output_folder.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/messages/stream_messages.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/platform.hpp"
 
 namespace vantor::cli {
 

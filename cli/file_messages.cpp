@@ -1,4 +1,4 @@
-#include "file_messages.hpp"
+#include "cli/file_messages.hpp"
 
 namespace vantor::cli {
 

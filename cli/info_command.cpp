@@ -1,14 +1,14 @@
-#include "info_command.hpp"
-
-#include "command_steps.hpp"
-#include "info_block.hpp"
-#include "io_error.hpp"
-#include "stream_messages.hpp"
-#include "texts.hpp"
-#include "track_info_fields.hpp"
+#include "cli/info_command.hpp"
 
 #include <cstdint>
 #include <stdexcept>
+
+#include "cli/command_steps.hpp"
+#include "core/formats/info_block.hpp"
+#include "core/formats/track_info_fields.hpp"
+#include "core/messages/stream_messages.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/io_error.hpp"
 
 namespace vantor::cli {
 

@@ -1,7 +1,7 @@
-#include "insert_command.hpp"
+#include "cli/insert_command.hpp"
 
-#include "command_steps.hpp"
-#include "stream_messages.hpp"
+#include "cli/command_steps.hpp"
+#include "core/messages/stream_messages.hpp"
 
 namespace vantor::cli {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "track_file.hpp"
-
 #include <filesystem>
 #include <ostream>
+
+#include "core/formats/track_file.hpp"
 
 namespace vantor::cli {
 

@@ -1,20 +1,3 @@
-#include "check_command.hpp"
-#include "checksum_command.hpp"
-#include "desktop_settings.hpp"
-#include "diff_command.hpp"
-#include "extract_command.hpp"
-#include "info_command.hpp"
-#include "insert_command.hpp"
-#include "platform.hpp"
-#include "set_command.hpp"
-#include "settings_file.hpp"
-#include "show_command.hpp"
-#include "stock_command.hpp"
-#include "texts.hpp"
-#include "version.hpp"
-
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -23,6 +6,23 @@
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/check_command.hpp"
+#include "cli/checksum_command.hpp"
+#include "cli/desktop_settings.hpp"
+#include "cli/diff_command.hpp"
+#include "cli/extract_command.hpp"
+#include "cli/info_command.hpp"
+#include "cli/insert_command.hpp"
+#include "cli/set_command.hpp"
+#include "cli/show_command.hpp"
+#include "cli/stock_command.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/platform.hpp"
+#include "core/settings/settings_file.hpp"
+#include "core/version.hpp"
 
 namespace {
 

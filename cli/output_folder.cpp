@@ -1,8 +1,9 @@
-#include "output_folder.hpp"
+#include "cli/output_folder.hpp"
 
-#include "platform.hpp"
 #include <string>
 #include <system_error>
+
+#include "core/platform/platform.hpp"
 
 namespace vantor::cli {
 

@@ -1,19 +1,19 @@
-#include "set_command.hpp"
-
-#include "bump_table_text.hpp"
-#include "command_steps.hpp"
-#include "file_messages.hpp"
-#include "file_system.hpp"
-#include "integer_text.hpp"
-#include "magic_file_edit.hpp"
-#include "magic_source.hpp"
-#include "platform.hpp"
-#include "stream_messages.hpp"
-#include "texts.hpp"
-#include "track_block_edit.hpp"
+#include "cli/set_command.hpp"
 
 #include <charconv>
 #include <optional>
+
+#include "cli/command_steps.hpp"
+#include "cli/file_messages.hpp"
+#include "core/formats/bump_table_text.hpp"
+#include "core/messages/stream_messages.hpp"
+#include "core/messages/texts.hpp"
+#include "core/operations/magic_file_edit.hpp"
+#include "core/operations/magic_source.hpp"
+#include "core/operations/track_block_edit.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/platform.hpp"
+#include "core/util/integer_text.hpp"
 
 namespace vantor::cli {
 

@@ -1,11 +1,11 @@
-#include "show_command.hpp"
-
-#include "json_writer.hpp"
-#include "stream_messages.hpp"
-#include "value_encoding.hpp"
+#include "cli/show_command.hpp"
 
 #include <cstdio>
 #include <string>
+
+#include "cli/json_writer.hpp"
+#include "core/formats/value_encoding.hpp"
+#include "core/messages/stream_messages.hpp"
 
 namespace vantor::cli {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "source_steps.hpp"
-
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "cli/source_steps.hpp"
 
 namespace vantor::cli {
 

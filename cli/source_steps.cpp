@@ -1,14 +1,14 @@
-#include "source_steps.hpp"
-
-#include "desktop_settings.hpp"
-#include "file_messages.hpp"
-#include "file_system.hpp"
-#include "io_error.hpp"
-#include "platform.hpp"
-#include "settings_file.hpp"
-#include "texts.hpp"
+#include "cli/source_steps.hpp"
 
 #include <vector>
+
+#include "cli/desktop_settings.hpp"
+#include "cli/file_messages.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/platform/platform.hpp"
+#include "core/settings/settings_file.hpp"
 
 namespace vantor::cli {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "magic_file.hpp"
-#include "magic_source.hpp"
-#include "messages.hpp"
-
 #include <filesystem>
 #include <optional>
 #include <string_view>
+
+#include "core/formats/magic_file.hpp"
+#include "core/messages/messages.hpp"
+#include "core/operations/magic_source.hpp"
 
 namespace vantor::cli {
 

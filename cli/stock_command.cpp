@@ -1,13 +1,13 @@
-#include "stock_command.hpp"
-
-#include "command_steps.hpp"
-#include "game_executable.hpp"
-#include "integer_text.hpp"
-#include "output_folder.hpp"
-#include "stream_messages.hpp"
+#include "cli/stock_command.hpp"
 
 #include <optional>
 #include <string>
+
+#include "cli/command_steps.hpp"
+#include "cli/output_folder.hpp"
+#include "core/formats/game_executable.hpp"
+#include "core/messages/stream_messages.hpp"
+#include "core/util/integer_text.hpp"
 
 namespace vantor::cli {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "magic_file.hpp"
-
 #include <filesystem>
 #include <ostream>
 #include <string_view>
+
+#include "core/formats/magic_file.hpp"
 
 namespace vantor::cli {
 

@@ -1,13 +1,13 @@
 // Feeds arbitrary bytes to the checks of both file kinds and to the in-place edit, and checks what
 // must hold for any input: no check fails, a magic data file without errors or warnings is one the
 // compiler accepts, and an edit that is made reads back as asked.
-#include "magic_file.hpp"
-#include "magic_file_check.hpp"
-#include "magic_file_edit.hpp"
-#include "track_file_check.hpp"
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "core/checks/magic_file_check.hpp"
+#include "core/checks/track_file_check.hpp"
+#include "core/formats/magic_file.hpp"
+#include "core/operations/magic_file_edit.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vantor;

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the magic data file compiler and checks what must hold for any input:
 // a compiled block is well formed, and writing it out and compiling again gives the same bytes.
-#include "magic_file.hpp"
-
 #include <cstdlib>
+
+#include "core/formats/magic_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vantor;

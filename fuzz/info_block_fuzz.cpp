@@ -3,17 +3,17 @@
 // lookup of its name gives), sit where the old one began, carry a valid checksum and leave every
 // byte in front of it as it was; writing it once more must change nothing. Only "Read beyond end
 // of file" may escape the reader.
-#include "info_block.hpp"
-#include "io_error.hpp"
-#include "little_endian.hpp"
-#include "track_checksum.hpp"
-#include "require.hpp"
-
 #include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "core/formats/info_block.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/util/little_endian.hpp"
+#include "fuzz/require.hpp"
 
 namespace {
 

@@ -3,15 +3,15 @@
 // must read as before, and every old line must stay byte for byte as it was: replaced when it held
 // the key, otherwise kept in order, with the new lines between them (the last line may gain the
 // line end it lacked).
-#include "ascii_case.hpp"
-#include "ini_file.hpp"
-#include "require.hpp"
-
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "core/settings/ini_file.hpp"
+#include "core/util/ascii_case.hpp"
+#include "fuzz/require.hpp"
 
 namespace {
 

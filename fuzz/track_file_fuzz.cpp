@@ -3,16 +3,16 @@
 // the track. A planned splice must give a track whose header words point at the block, whose
 // checksum holds, whose block reads back unchanged and whose tail is the old one; inserting the
 // same block again must change nothing. Only "Read beyond end of file" may escape the extraction.
-#include "io_error.hpp"
-#include "little_endian.hpp"
-#include "magic_block.hpp"
-#include "track_checksum.hpp"
-#include "track_file.hpp"
-#include "require.hpp"
-
 #include <algorithm>
 #include <span>
 #include <vector>
+
+#include "core/formats/magic_block.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/util/little_endian.hpp"
+#include "fuzz/require.hpp"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // the rest are summed. Every way of summing this processor runs (the chosen one, and each set of
 // vector lanes followed by the chosen one for the bytes behind its blocks) must give the sums of
 // the definition, a rotate and an add a byte.
-#include "lane_sums.hpp"
-#include "little_endian.hpp"
-#include "track_checksum.hpp"
-#include "require.hpp"
-
 #include <span>
+
+#include "core/formats/lane_sums.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/util/little_endian.hpp"
+#include "fuzz/require.hpp"
 
 namespace {
 

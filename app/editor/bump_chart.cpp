@@ -1,4 +1,4 @@
-#include "bump_chart.hpp"
+#include "app/editor/bump_chart.hpp"
 
 #include <algorithm>
 

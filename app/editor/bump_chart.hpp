@@ -8,7 +8,7 @@
 #include <QRectF>
 #include <QWidget>
 
-#include "magic_block.hpp"
+#include "core/formats/magic_block.hpp"
 
 // The bump table drawn as a line through its entries in table order, the first number across and
 // the second up; a second table, when compared, is drawn beside it in another colour.

@@ -1,14 +1,14 @@
-#include "bump_table_model.hpp"
+#include "app/editor/bump_table_model.hpp"
 
 #include <QBrush>
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "bump_table_text.hpp"
-#include "integer_text.hpp"
-#include "magic_document.hpp"
-#include "text_conversion.hpp"
-#include "texts.hpp"
+#include "app/editor/magic_document.hpp"
+#include "app/services/text_conversion.hpp"
+#include "core/formats/bump_table_text.hpp"
+#include "core/messages/texts.hpp"
+#include "core/util/integer_text.hpp"
 
 namespace text = vantor::text;
 using vantor::BumpEntry;

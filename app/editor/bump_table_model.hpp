@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "checked_table_model.hpp"
+#include "app/editor/checked_table_model.hpp"
 
 class MagicDocument;
 

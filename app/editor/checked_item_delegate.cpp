@@ -1,4 +1,4 @@
-#include "checked_item_delegate.hpp"
+#include "app/editor/checked_item_delegate.hpp"
 
 #include <QAbstractProxyModel>
 #include <QLineEdit>
@@ -6,7 +6,7 @@
 #include <QToolTip>
 #include <QValidator>
 
-#include "checked_table_model.hpp"
+#include "app/editor/checked_table_model.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "difference_filter.hpp"
+#include "app/editor/difference_filter.hpp"
 
-#include "checked_table_model.hpp"
+#include "app/editor/checked_table_model.hpp"
 
 void DifferenceFilter::setDifferencesOnly(bool only) {
     if (only == differencesOnly_) {

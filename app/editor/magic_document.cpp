@@ -1,10 +1,85 @@
-#include "magic_document.hpp"
+#include "app/editor/magic_document.hpp"
 
-#include "magic_comparison.hpp"
-#include "magic_edit_commands.hpp"
+#include <QUndoCommand>
+
+#include "core/operations/magic_comparison.hpp"
 
 using vantor::BumpEntry;
 using vantor::MagicBlock;
+
+namespace {
+
+// Values changed in one step: a typed value, or the values copied from the compared source.
+class ValueEditCommand : public QUndoCommand {
+public:
+    struct Change {
+        int number;
+        std::int32_t before;
+        std::int32_t after;
+    };
+
+    ValueEditCommand(MagicDocument& document, std::vector<Change> changes, const QString& text,
+                     QUndoCommand* parent = nullptr);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    MagicDocument& document_;
+    std::vector<Change> changes_;
+};
+
+// The bump table changed in one step: an entry edited, added, removed or moved, or entries copied.
+// The whole table is kept on both sides; it is small.
+class BumpTableEditCommand : public QUndoCommand {
+public:
+    BumpTableEditCommand(MagicDocument& document, std::vector<BumpEntry> before, std::vector<BumpEntry> after,
+                         const QString& text, QUndoCommand* parent = nullptr);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    MagicDocument& document_;
+    std::vector<BumpEntry> before_;
+    std::vector<BumpEntry> after_;
+};
+
+ValueEditCommand::ValueEditCommand(MagicDocument& document, std::vector<Change> changes, const QString& text,
+                                   QUndoCommand* parent)
+    : QUndoCommand(text, parent)
+    , document_(document)
+    , changes_(std::move(changes)) {}
+
+void ValueEditCommand::undo() {
+    for (const Change& change : changes_) {
+        document_.storeValue(change.number, change.before);
+    }
+}
+
+void ValueEditCommand::redo() {
+    for (const Change& change : changes_) {
+        document_.storeValue(change.number, change.after);
+    }
+}
+
+BumpTableEditCommand::BumpTableEditCommand(MagicDocument& document, std::vector<BumpEntry> before,
+                                           std::vector<BumpEntry> after, const QString& text,
+                                           QUndoCommand* parent)
+    : QUndoCommand(text, parent)
+    , document_(document)
+    , before_(std::move(before))
+    , after_(std::move(after)) {}
+
+void BumpTableEditCommand::undo() {
+    document_.storeBumpTable(before_);
+}
+
+void BumpTableEditCommand::redo() {
+    document_.storeBumpTable(after_);
+}
+
+} // namespace
 
 std::vector<BumpEntry> bumpTableOf(const MagicBlock& block) {
     std::vector<BumpEntry> table;

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QUndoStack>
 
-#include "magic_block.hpp"
+#include "core/formats/magic_block.hpp"
 
 // The magic data open in the editor: the values and the bump table as edited, every edit an
 // undoable step on one stack, and the second source they are compared with, if any.

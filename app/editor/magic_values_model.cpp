@@ -1,13 +1,13 @@
-#include "magic_values_model.hpp"
+#include "app/editor/magic_values_model.hpp"
 
 #include <QBrush>
 
-#include "integer_text.hpp"
-#include "magic_document.hpp"
-#include "text_conversion.hpp"
-#include "texts.hpp"
-#include "value_change.hpp"
-#include "value_encoding.hpp"
+#include "app/editor/magic_document.hpp"
+#include "app/services/text_conversion.hpp"
+#include "core/formats/value_encoding.hpp"
+#include "core/messages/texts.hpp"
+#include "core/operations/value_change.hpp"
+#include "core/util/integer_text.hpp"
 
 namespace text = vantor::text;
 

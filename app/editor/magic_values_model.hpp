@@ -1,7 +1,7 @@
 #pragma once
 
-#include "checked_table_model.hpp"
-#include "magic_file.hpp"
+#include "app/editor/checked_table_model.hpp"
+#include "core/formats/magic_file.hpp"
 
 class MagicDocument;
 

@@ -1,4 +1,4 @@
-#include "vantor_magic_editor.hpp"
+#include "app/editor/vantor_magic_editor.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -11,32 +11,32 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QStyle>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-#include "box_messages.hpp"
-#include "bump_chart.hpp"
-#include "bump_table_model.hpp"
-#include "checked_item_delegate.hpp"
-#include "desktop_services.hpp"
-#include "difference_filter.hpp"
-#include "file_check.hpp"
-#include "file_dialog.hpp"
-#include "file_name.hpp"
-#include "file_system.hpp"
-#include "game_executable.hpp"
-#include "guarded.hpp"
-#include "integer_text.hpp"
-#include "magic_comparison.hpp"
-#include "magic_document.hpp"
-#include "magic_file_edit.hpp"
-#include "magic_values_model.hpp"
-#include "text_conversion.hpp"
-#include "texts.hpp"
-#include "wait_cursor.hpp"
+#include "app/editor/bump_chart.hpp"
+#include "app/editor/bump_table_model.hpp"
+#include "app/editor/checked_item_delegate.hpp"
+#include "app/editor/difference_filter.hpp"
+#include "app/editor/magic_document.hpp"
+#include "app/editor/magic_values_model.hpp"
+#include "app/services/box_messages.hpp"
+#include "app/services/desktop_services.hpp"
+#include "app/services/file_dialog.hpp"
+#include "app/services/guarded.hpp"
+#include "app/services/text_conversion.hpp"
+#include "app/widgets/wait_cursor.hpp"
+#include "core/checks/file_check.hpp"
+#include "core/formats/game_executable.hpp"
+#include "core/messages/texts.hpp"
+#include "core/operations/magic_comparison.hpp"
+#include "core/operations/magic_file_edit.hpp"
+#include "core/platform/file_name.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/util/integer_text.hpp"
 
 namespace text = vantor::text;
 using vantor::BumpEntry;

@@ -6,10 +6,10 @@
 
 #include <QMainWindow>
 
-#include "magic_file.hpp"
-#include "magic_source.hpp"
-#include "messages.hpp"
-#include "track_file.hpp"
+#include "core/formats/magic_file.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/messages/messages.hpp"
+#include "core/operations/magic_source.hpp"
 
 class BumpChart;
 class BumpTableModel;

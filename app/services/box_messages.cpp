@@ -1,6 +1,6 @@
-#include "box_messages.hpp"
+#include "app/services/box_messages.hpp"
 
-#include "desktop_services.hpp"
+#include "app/services/desktop_services.hpp"
 
 namespace {
 

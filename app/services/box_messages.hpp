@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messages.hpp"
+#include "core/messages/messages.hpp"
 
 class QWidget;
 

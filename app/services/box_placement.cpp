@@ -1,4 +1,4 @@
-#include "box_placement.hpp"
+#include "app/services/box_placement.hpp"
 
 #include <algorithm>
 

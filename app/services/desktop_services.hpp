@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include <QMessageBox>
 #include <QString>
-
-#include <optional>
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "file_dialog.hpp"
+#include "app/services/file_dialog.hpp"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "desktop_services.hpp"
+#include "app/services/desktop_services.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "guarded.hpp"
-
-#include "desktop_services.hpp"
-#include "texts.hpp"
+#include "app/services/guarded.hpp"
 
 #include <exception>
+
+#include "app/services/desktop_services.hpp"
+#include "core/messages/texts.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform_services.hpp"
+#include "app/services/platform_services.hpp"
 
 #include <QDir>
 #include <QFileDialog>
@@ -6,8 +6,8 @@
 #include <QInputDialog>
 #include <QShowEvent>
 
-#include "box_placement.hpp"
-#include "file_dialog.hpp"
+#include "app/services/box_placement.hpp"
+#include "app/services/file_dialog.hpp"
 
 namespace {
 
@@ -80,4 +80,20 @@ std::optional<QString> PlatformServices::inputText(QWidget* parent, const QStrin
         return std::nullopt;
     }
     return box.textValue();
+}
+
+namespace {
+
+// The services a test installed in place of these.
+DesktopServices* installed = nullptr;
+
+} // namespace
+
+DesktopServices& DesktopServices::current() {
+    static PlatformServices platform;
+    return installed != nullptr ? *installed : platform;
+}
+
+void DesktopServices::install(DesktopServices* services) {
+    installed = services;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop_services.hpp"
+#include "app/services/desktop_services.hpp"
 
 // The platform's own dialogs and message boxes.
 class PlatformServices : public DesktopServices {

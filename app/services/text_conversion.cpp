@@ -1,4 +1,4 @@
-#include "text_conversion.hpp"
+#include "app/services/text_conversion.hpp"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
-#include "deferred_overflow_icon_style.hpp"
+#include "app/widgets/deferred_overflow_icon_style.hpp"
 
 #include <QPointer>
 #include <QWidget>
 
-#include "deferred_icon_engine.hpp"
+#include "app/widgets/deferred_icon_engine.hpp"
 
 DeferredOverflowIconStyle::DeferredOverflowIconStyle(QStyle* style)
     : QProxyStyle(style) {}

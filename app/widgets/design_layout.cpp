@@ -1,4 +1,4 @@
-#include "design_layout.hpp"
+#include "app/widgets/design_layout.hpp"
 
 #include <algorithm>
 

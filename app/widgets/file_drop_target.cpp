@@ -1,4 +1,4 @@
-#include "file_drop_target.hpp"
+#include "app/widgets/file_drop_target.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "filename_edit.hpp"
+#include "app/widgets/filename_edit.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -8,13 +8,13 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "desktop_services.hpp"
-#include "file_dialog.hpp"
-#include "file_name.hpp"
-#include "file_system.hpp"
-#include "guarded.hpp"
-#include "text_conversion.hpp"
-#include "texts.hpp"
+#include "app/services/desktop_services.hpp"
+#include "app/services/file_dialog.hpp"
+#include "app/services/guarded.hpp"
+#include "app/services/text_conversion.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_name.hpp"
+#include "core/platform/file_system.hpp"
 
 namespace {
 

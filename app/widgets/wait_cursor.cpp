@@ -1,4 +1,4 @@
-#include "wait_cursor.hpp"
+#include "app/widgets/wait_cursor.hpp"
 
 #include <QApplication>
 

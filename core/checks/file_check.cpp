@@ -1,8 +1,8 @@
-#include "file_check.hpp"
+#include "core/checks/file_check.hpp"
 
-#include "magic_file_check.hpp"
-#include "magic_source.hpp"
-#include "track_file_check.hpp"
+#include "core/checks/magic_file_check.hpp"
+#include "core/checks/track_file_check.hpp"
+#include "core/operations/magic_source.hpp"
 
 namespace vantor {
 

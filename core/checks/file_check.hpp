@@ -1,11 +1,11 @@
 #pragma once
 
-#include "finding.hpp"
-
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "core/checks/finding.hpp"
 
 namespace vantor {
 

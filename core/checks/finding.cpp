@@ -1,4 +1,4 @@
-#include "finding.hpp"
+#include "core/checks/finding.hpp"
 
 #include <algorithm>
 #include <tuple>

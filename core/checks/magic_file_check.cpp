@@ -1,17 +1,17 @@
-#include "magic_file_check.hpp"
-
-#include "integer_text.hpp"
-#include "magic_block.hpp"
-#include "magic_file.hpp"
-#include "text_lines.hpp"
-#include "texts.hpp"
-#include "value_change.hpp"
-#include "value_encoding.hpp"
+#include "core/checks/magic_file_check.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string_view>
+
+#include "core/formats/magic_block.hpp"
+#include "core/formats/magic_file.hpp"
+#include "core/formats/value_encoding.hpp"
+#include "core/messages/texts.hpp"
+#include "core/operations/value_change.hpp"
+#include "core/util/integer_text.hpp"
+#include "core/util/text_lines.hpp"
 
 // The compiler reads line 1 (the header), skips line 2, reads value k from line 2 + k, skips
 // lines 133 to 135 and reads every non-empty line from 136 on as a bump entry; see magic_file.cpp.

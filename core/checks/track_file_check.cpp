@@ -1,14 +1,14 @@
-#include "track_file_check.hpp"
-
-#include "info_block.hpp"
-#include "io_error.hpp"
-#include "little_endian.hpp"
-#include "magic_block.hpp"
-#include "track_checksum.hpp"
-#include "track_file.hpp"
+#include "core/checks/track_file_check.hpp"
 
 #include <algorithm>
 #include <optional>
+
+#include "core/formats/info_block.hpp"
+#include "core/formats/magic_block.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/util/little_endian.hpp"
 
 // The header words of a track file (offsets 20 and 24: the magic data area's start S and end E,
 // counting from file offset 32), its custom block at S + 32 ("QZ02", 260 value bytes, 4-byte

@@ -1,8 +1,8 @@
-#include "bump_table_text.hpp"
-
-#include "integer_text.hpp"
+#include "core/formats/bump_table_text.hpp"
 
 #include <string_view>
+
+#include "core/util/integer_text.hpp"
 
 namespace vantor {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "magic_block.hpp"
-
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/formats/magic_block.hpp"
 
 namespace vantor {
 

@@ -1,10 +1,10 @@
-#include "game_executable.hpp"
-
-#include "file_system.hpp"
-#include "pad_string.hpp"
-#include "texts.hpp"
+#include "core/formats/game_executable.hpp"
 
 #include <stdexcept>
+
+#include "core/messages/texts.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/util/pad_string.hpp"
 
 namespace vantor {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "magic_block.hpp"
-#include "messages.hpp"
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "core/formats/magic_block.hpp"
+#include "core/messages/messages.hpp"
 
 namespace vantor {
 

@@ -1,17 +1,17 @@
-#include "info_block.hpp"
-
-#include "ascii_case.hpp"
-#include "file_system.hpp"
-#include "io_error.hpp"
-#include "little_endian.hpp"
-#include "texts.hpp"
-#include "track_checksum.hpp"
-#include "track_rewrite.hpp"
+#include "core/formats/info_block.hpp"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <stdexcept>
+
+#include "core/formats/track_checksum.hpp"
+#include "core/formats/track_rewrite.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/util/ascii_case.hpp"
+#include "core/util/little_endian.hpp"
 
 namespace vantor {
 

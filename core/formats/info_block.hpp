@@ -1,7 +1,5 @@
 #pragma once
 
-#include "messages.hpp"
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/messages/messages.hpp"
 
 namespace vantor {
 

@@ -1,10 +1,9 @@
 // The lanes on 256-bit vectors, whose instructions work on each 128-bit half alone but for a few.
 // Compiled for processors with those instructions; called only after they were found present.
-#include "lane_sums.hpp"
-
 #include <immintrin.h>
 
-#include "lane_sums_blocks.hpp"
+#include "core/formats/lane_sums.hpp"
+#include "core/formats/lane_sums_blocks.hpp"
 
 namespace vantor {
 

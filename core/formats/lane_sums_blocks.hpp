@@ -22,13 +22,13 @@
 // lanes of 16 bits is element i % 8 of half i / 8.
 #pragma once
 
-#include "lane_sums.hpp"
-#include "track_checksum.hpp"
-
 #include <bit>
 #include <cstdint>
 #include <optional>
 #include <span>
+
+#include "core/formats/lane_sums.hpp"
+#include "core/formats/track_checksum.hpp"
 
 namespace vantor {
 namespace {

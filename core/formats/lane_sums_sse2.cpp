@@ -1,9 +1,8 @@
 // The lanes on the 128-bit vectors that every x86-64 processor has: each 256-bit vector is a pair.
-#include "lane_sums.hpp"
-
 #include <emmintrin.h>
 
-#include "lane_sums_blocks.hpp"
+#include "core/formats/lane_sums.hpp"
+#include "core/formats/lane_sums_blocks.hpp"
 
 namespace vantor {
 

@@ -1,10 +1,10 @@
-#include "magic_block.hpp"
-
-#include "little_endian.hpp"
+#include "core/formats/magic_block.hpp"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+
+#include "core/util/little_endian.hpp"
 
 namespace vantor {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "value_encoding.hpp"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "core/formats/value_encoding.hpp"
 
 namespace vantor {
 

@@ -1,14 +1,14 @@
-#include "magic_file.hpp"
-
-#include "file_system.hpp"
-#include "integer_text.hpp"
-#include "little_endian.hpp"
-#include "pad_string.hpp"
-#include "platform.hpp"
-#include "text_lines.hpp"
-#include "texts.hpp"
+#include "core/formats/magic_file.hpp"
 
 #include <string_view>
+
+#include "core/messages/texts.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/platform.hpp"
+#include "core/util/integer_text.hpp"
+#include "core/util/little_endian.hpp"
+#include "core/util/pad_string.hpp"
+#include "core/util/text_lines.hpp"
 
 namespace vantor {
 

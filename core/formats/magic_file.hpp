@@ -1,8 +1,5 @@
 #pragma once
 
-#include "magic_block.hpp"
-#include "messages.hpp"
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/formats/magic_block.hpp"
+#include "core/messages/messages.hpp"
 
 namespace vantor {
 

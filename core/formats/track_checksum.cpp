@@ -1,15 +1,13 @@
-#include "track_checksum.hpp"
+#include "core/formats/track_checksum.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
-#include "file_system.hpp"
-#include "io_error.hpp"
-#include "lane_sums.hpp"
-#include "little_endian.hpp"
-#include "track_rewrite.hpp"
-
-#include <cstdio>
+#include "core/formats/lane_sums.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/util/little_endian.hpp"
 
 namespace vantor {
 
@@ -117,26 +115,6 @@ bool renewTrackChecksum(std::span<std::uint8_t> contents) {
     writeU16(contents, at, checksum.byteSum);
     writeU16(contents, at + 2, checksum.rotatingSum);
     return true;
-}
-
-bool renewStoredChecksum(const std::filesystem::path& path) {
-    LockedFile locked(path);
-    const std::uint64_t length = locked.size();
-    if (length < MinimumChecksummedSize) {
-        return false;
-    }
-    TrackRewrite rewrite;
-    rewrite.keep(0, length - ChecksumSize);
-    rewrite.applyTo(locked);
-    return true;
-}
-
-bool WriteTrackChecksum(const std::filesystem::path& path) {
-    try {
-        return renewStoredChecksum(path);
-    } catch (const IoError&) {
-        return false;
-    }
 }
 
 } // namespace vantor

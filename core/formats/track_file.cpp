@@ -1,13 +1,4 @@
-#include "track_file.hpp"
-
-#include "file_system.hpp"
-#include "io_error.hpp"
-#include "little_endian.hpp"
-#include "magic_file.hpp"
-#include "platform.hpp"
-#include "texts.hpp"
-#include "track_checksum.hpp"
-#include "track_rewrite.hpp"
+#include "core/formats/track_file.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +6,15 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/formats/magic_file.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/formats/track_rewrite.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/platform/platform.hpp"
+#include "core/util/little_endian.hpp"
 
 // Track file layout, as far as magic data goes (L = file length, little-endian words):
 //   offset  8  u32  checksum position: L - 4

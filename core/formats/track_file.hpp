@@ -1,9 +1,5 @@
 #pragma once
 
-#include "magic_block.hpp"
-#include "messages.hpp"
-#include "track_rewrite.hpp"
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,6 +7,10 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "core/formats/magic_block.hpp"
+#include "core/formats/track_rewrite.hpp"
+#include "core/messages/messages.hpp"
 
 namespace vantor {
 

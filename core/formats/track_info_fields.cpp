@@ -1,11 +1,11 @@
-#include "track_info_fields.hpp"
-
-#include "integer_text.hpp"
+#include "core/formats/track_info_fields.hpp"
 
 #include <cstdio>
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#include "core/util/integer_text.hpp"
 
 namespace vantor {
 

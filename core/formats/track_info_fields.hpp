@@ -1,8 +1,8 @@
 #pragma once
 
-#include "info_block.hpp"
-
 #include <string>
+
+#include "core/formats/info_block.hpp"
 
 namespace vantor {
 

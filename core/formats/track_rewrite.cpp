@@ -1,12 +1,13 @@
-#include "track_rewrite.hpp"
+#include "core/formats/track_rewrite.hpp"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
-#include "file_system.hpp"
-#include "little_endian.hpp"
-#include "track_checksum.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/util/little_endian.hpp"
 
 namespace vantor {
 
@@ -105,6 +106,26 @@ void TrackRewrite::applyTo(LockedFile& track) const {
                     }
                 });
     });
+}
+
+bool renewStoredChecksum(const std::filesystem::path& path) {
+    LockedFile locked(path);
+    const std::uint64_t length = locked.size();
+    if (length < MinimumChecksummedSize) {
+        return false;
+    }
+    TrackRewrite rewrite;
+    rewrite.keep(0, length - ChecksumSize);
+    rewrite.applyTo(locked);
+    return true;
+}
+
+bool WriteTrackChecksum(const std::filesystem::path& path) {
+    try {
+        return renewStoredChecksum(path);
+    } catch (const IoError&) {
+        return false;
+    }
 }
 
 } // namespace vantor

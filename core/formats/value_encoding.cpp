@@ -1,4 +1,4 @@
-#include "value_encoding.hpp"
+#include "core/formats/value_encoding.hpp"
 
 namespace vantor {
 

@@ -1,6 +1,6 @@
-#include "messages.hpp"
+#include "core/messages/messages.hpp"
 
-#include "texts.hpp"
+#include "core/messages/texts.hpp"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-#include "stream_messages.hpp"
+#include "core/messages/stream_messages.hpp"
 
 namespace vantor {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "messages.hpp"
-
 #include <ostream>
+
+#include "core/messages/messages.hpp"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-#include "texts.hpp"
+#include "core/messages/texts.hpp"
 
 namespace vantor::text {
 

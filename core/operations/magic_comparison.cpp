@@ -1,4 +1,4 @@
-#include "magic_comparison.hpp"
+#include "core/operations/magic_comparison.hpp"
 
 #include <algorithm>
 

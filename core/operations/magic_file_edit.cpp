@@ -1,14 +1,14 @@
-#include "magic_file_edit.hpp"
-
-#include "file_system.hpp"
-#include "magic_file.hpp"
-#include "platform.hpp"
-#include "text_lines.hpp"
-#include "texts.hpp"
+#include "core/operations/magic_file_edit.hpp"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+
+#include "core/formats/magic_file.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/platform.hpp"
+#include "core/util/text_lines.hpp"
 
 // Value k is on line 2 + k and the bump lines start at line 136, read as the compiler reads them
 // (see magic_file.cpp); the edit touches only those bytes.

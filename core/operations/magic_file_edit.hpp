@@ -1,15 +1,15 @@
 #pragma once
 
-#include "magic_block.hpp"
-#include "messages.hpp"
-#include "value_change.hpp"
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "core/formats/magic_block.hpp"
+#include "core/messages/messages.hpp"
+#include "core/operations/value_change.hpp"
 
 namespace vantor {
 

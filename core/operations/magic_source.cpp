@@ -1,17 +1,17 @@
-#include "magic_source.hpp"
-
-#include "file_name.hpp"
-#include "file_system.hpp"
-#include "game_executable.hpp"
-#include "integer_text.hpp"
-#include "io_error.hpp"
-#include "little_endian.hpp"
-#include "platform.hpp"
-#include "texts.hpp"
-#include "track_file.hpp"
+#include "core/operations/magic_source.hpp"
 
 #include <algorithm>
 #include <vector>
+
+#include "core/formats/game_executable.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_name.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/platform/platform.hpp"
+#include "core/util/integer_text.hpp"
+#include "core/util/little_endian.hpp"
 
 namespace vantor {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "magic_block.hpp"
-#include "magic_file.hpp"
-
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/formats/magic_block.hpp"
+#include "core/formats/magic_file.hpp"
 
 namespace vantor {
 

@@ -1,8 +1,8 @@
-#include "output_check.hpp"
+#include "core/operations/output_check.hpp"
 
-#include "file_system.hpp"
-#include "platform.hpp"
-#include "texts.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/platform.hpp"
 
 namespace vantor {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "messages.hpp"
-
 #include <filesystem>
+
+#include "core/messages/messages.hpp"
 
 namespace vantor {
 

@@ -1,8 +1,8 @@
-#include "track_block_edit.hpp"
+#include "core/operations/track_block_edit.hpp"
 
-#include "file_system.hpp"
-#include "texts.hpp"
-#include "track_file.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_system.hpp"
 
 namespace vantor {
 

@@ -1,8 +1,8 @@
-#include "value_change.hpp"
-
-#include "value_encoding.hpp"
+#include "core/operations/value_change.hpp"
 
 #include <stdexcept>
+
+#include "core/formats/value_encoding.hpp"
 
 namespace vantor {
 

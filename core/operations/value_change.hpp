@@ -1,11 +1,11 @@
 #pragma once
 
-#include "magic_block.hpp"
-
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+
+#include "core/formats/magic_block.hpp"
 
 namespace vantor {
 

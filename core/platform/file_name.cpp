@@ -1,6 +1,6 @@
-#include "file_name.hpp"
+#include "core/platform/file_name.hpp"
 
-#include "platform.hpp"
+#include "core/platform/platform.hpp"
 
 namespace vantor {
 

@@ -1,10 +1,10 @@
-#include "file_system.hpp"
-
-#include "io_error.hpp"
+#include "core/platform/file_system.hpp"
 
 #include <algorithm>
 #include <string>
 #include <utility>
+
+#include "core/platform/io_error.hpp"
 
 namespace vantor {
 

@@ -1,8 +1,8 @@
-#include "io_error.hpp"
-
-#include "platform.hpp"
+#include "core/platform/io_error.hpp"
 
 #include <utility>
+
+#include "core/platform/platform.hpp"
 
 namespace vantor {
 

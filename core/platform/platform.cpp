@@ -1,4 +1,4 @@
-#include "platform.hpp"
+#include "core/platform/platform.hpp"
 
 #include <atomic>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform.hpp"
+#include "core/platform/platform.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>

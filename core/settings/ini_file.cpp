@@ -1,13 +1,13 @@
-#include "ini_file.hpp"
-
-#include "ascii_case.hpp"
-#include "file_system.hpp"
-#include "io_error.hpp"
-#include "utf16_le.hpp"
+#include "core/settings/ini_file.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+
+#include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/util/ascii_case.hpp"
+#include "core/util/utf16_le.hpp"
 
 namespace vantor {
 

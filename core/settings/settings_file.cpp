@@ -1,9 +1,9 @@
-#include "settings_file.hpp"
+#include "core/settings/settings_file.hpp"
 
-#include "file_system.hpp"
-#include "ini_file.hpp"
-#include "io_error.hpp"
-#include "platform.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/platform/platform.hpp"
+#include "core/settings/ini_file.hpp"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-#include "ascii_case.hpp"
+#include "core/util/ascii_case.hpp"
 
 namespace vantor {
 

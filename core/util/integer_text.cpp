@@ -1,4 +1,4 @@
-#include "integer_text.hpp"
+#include "core/util/integer_text.hpp"
 
 namespace vantor {
 

@@ -1,6 +1,6 @@
-#include "little_endian.hpp"
+#include "core/util/little_endian.hpp"
 
-#include "io_error.hpp"
+#include "core/platform/io_error.hpp"
 
 namespace vantor {
 

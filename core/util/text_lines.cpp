@@ -1,4 +1,4 @@
-#include "text_lines.hpp"
+#include "core/util/text_lines.hpp"
 
 #include <algorithm>
 

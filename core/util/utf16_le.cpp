@@ -1,4 +1,4 @@
-#include "utf16_le.hpp"
+#include "core/util/utf16_le.hpp"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "caption_fit.hpp"
+#include "tests/app/caption_fit.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "fake_desktop_services.hpp"
+#include "tests/app/fake_desktop_services.hpp"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "desktop_services.hpp"
+#include "app/services/desktop_services.hpp"
 
 // Answers the program's dialogs and records its message boxes, installed for as long as it lives.
 class FakeDesktopServices : public DesktopServices {

@@ -1,10 +1,10 @@
-#include "program_identity.hpp"
+#include "app/program_identity.hpp"
 
 #include <QIcon>
 #include <QMainWindow>
 #include <QTest>
 
-#include "version.hpp"
+#include "core/version.hpp"
 
 class ProgramIdentityTest : public QObject {
     Q_OBJECT

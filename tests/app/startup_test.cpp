@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "file_name.hpp"
-#include "io_error.hpp"
-#include "magic_block.hpp"
-#include "magic_file.hpp"
-#include "run_process.hpp"
-#include "temp_folder.hpp"
-#include "texts.hpp"
-#include "track_fixture.hpp"
-#include "unwritable_file.hpp"
-#include "version.hpp"
+#include "core/formats/magic_block.hpp"
+#include "core/formats/magic_file.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_name.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/version.hpp"
+#include "tests/support/run_process.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
+#include "tests/support/unwritable_file.hpp"
 
 namespace vantor::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "vantor_about.hpp"
+#include "app/vantor_about.hpp"
 
 #include <QLabel>
 #include <QPushButton>

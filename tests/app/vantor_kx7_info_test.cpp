@@ -1,4 +1,4 @@
-#include "vantor_kx7_info.hpp"
+#include "app/vantor_kx7_info.hpp"
 
 #include <functional>
 #include <optional>
@@ -13,13 +13,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "fake_desktop_services.hpp"
-#include "io_error.hpp"
-#include "temp_folder.hpp"
-#include "texts.hpp"
-#include "track_fixture.hpp"
-#include "track_checksum.hpp"
-#include "unwritable_file.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/io_error.hpp"
+#include "tests/app/fake_desktop_services.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
+#include "tests/support/unwritable_file.hpp"
 
 using namespace vantor::testing;
 namespace fs = std::filesystem;

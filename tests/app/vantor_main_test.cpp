@@ -1,4 +1,4 @@
-#include "vantor_main.hpp"
+#include "app/vantor_main.hpp"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,23 +16,23 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "caption_fit.hpp"
-#include "fake_desktop_services.hpp"
-#include "filename_edit.hpp"
-#include "io_error.hpp"
-#include "command_line.hpp"
-#include "magic_document.hpp"
-#include "magic_file.hpp"
-#include "recording_messages.hpp"
-#include "temp_folder.hpp"
-#include "text_conversion.hpp"
-#include "texts.hpp"
-#include "track_file.hpp"
-#include "track_fixture.hpp"
-#include "unwritable_file.hpp"
-#include "vantor_about.hpp"
-#include "vantor_kx7_info.hpp"
-#include "vantor_magic_editor.hpp"
+#include "app/command_line.hpp"
+#include "app/editor/magic_document.hpp"
+#include "app/editor/vantor_magic_editor.hpp"
+#include "app/services/text_conversion.hpp"
+#include "app/vantor_about.hpp"
+#include "app/vantor_kx7_info.hpp"
+#include "app/widgets/filename_edit.hpp"
+#include "core/formats/magic_file.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/io_error.hpp"
+#include "tests/app/caption_fit.hpp"
+#include "tests/app/fake_desktop_services.hpp"
+#include "tests/support/recording_messages.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
+#include "tests/support/unwritable_file.hpp"
 
 using namespace vantor::testing;
 namespace app = vantor::app;

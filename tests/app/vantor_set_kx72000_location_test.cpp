@@ -1,4 +1,4 @@
-#include "vantor_set_kx72000_location.hpp"
+#include "app/vantor_set_kx72000_location.hpp"
 
 #include <functional>
 #include <memory>
@@ -14,13 +14,13 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "fake_desktop_services.hpp"
-#include "filename_edit.hpp"
-#include "magic_file.hpp"
-#include "stock_executable.hpp"
-#include "temp_folder.hpp"
-#include "text_conversion.hpp"
-#include "vantor_main.hpp"
+#include "app/services/text_conversion.hpp"
+#include "app/vantor_main.hpp"
+#include "app/widgets/filename_edit.hpp"
+#include "core/formats/magic_file.hpp"
+#include "tests/app/fake_desktop_services.hpp"
+#include "tests/support/stock_executable.hpp"
+#include "tests/support/temp_folder.hpp"
 
 using namespace vantor::testing;
 namespace app = vantor::app;

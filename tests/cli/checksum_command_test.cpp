@@ -1,7 +1,7 @@
-#include "run_cli.hpp"
-#include "temp_folder.hpp"
-
 #include <gtest/gtest.h>
+
+#include "tests/cli/run_cli.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor {
 namespace {

@@ -1,11 +1,11 @@
-#include "magic_file.hpp"
-#include "run_cli.hpp"
-#include "temp_folder.hpp"
-#include "track_fixture.hpp"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "core/formats/magic_file.hpp"
+#include "tests/cli/run_cli.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
 
 namespace vantor {
 namespace {

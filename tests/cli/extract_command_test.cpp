@@ -1,15 +1,15 @@
-#include "magic_file.hpp"
-#include "run_cli.hpp"
-#include "run_process.hpp"
-#include "temp_folder.hpp"
-#include "texts.hpp"
-#include "track_fixture.hpp"
-#include "unwritable_file.hpp"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "core/formats/magic_file.hpp"
+#include "core/messages/texts.hpp"
+#include "tests/cli/run_cli.hpp"
+#include "tests/support/run_process.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
+#include "tests/support/unwritable_file.hpp"
 
 namespace vantor {
 namespace {

@@ -1,10 +1,10 @@
-#include "info_command.hpp"
-
-#include "run_cli.hpp"
-#include "temp_folder.hpp"
-#include "track_fixture.hpp"
+#include "cli/info_command.hpp"
 
 #include <gtest/gtest.h>
+
+#include "tests/cli/run_cli.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
 
 namespace vantor {
 namespace {

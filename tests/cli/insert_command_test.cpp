@@ -1,18 +1,18 @@
-#include "magic_file.hpp"
-#include "recording_messages.hpp"
-#include "run_process.hpp"
-#include "temp_folder.hpp"
-#include "texts.hpp"
-#include "tmpdir_override.hpp"
-#include "track_file.hpp"
-#include "track_fixture.hpp"
-#include "unwritable_file.hpp"
-
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/formats/magic_file.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/messages/texts.hpp"
+#include "tests/support/recording_messages.hpp"
+#include "tests/support/run_process.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/tmpdir_override.hpp"
+#include "tests/support/track_fixture.hpp"
+#include "tests/support/unwritable_file.hpp"
 
 namespace vantor {
 namespace {

@@ -1,9 +1,9 @@
-#include "json_writer.hpp"
-
-#include <gtest/gtest.h>
+#include "cli/json_writer.hpp"
 
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace vantor::cli {
 namespace {

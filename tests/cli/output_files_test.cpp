@@ -1,22 +1,22 @@
-#include "magic_file.hpp"
-#include "run_cli.hpp"
-#include "stock_executable.hpp"
-#include "temp_folder.hpp"
-#include "texts.hpp"
-#include "track_fixture.hpp"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include "core/formats/magic_file.hpp"
+#include "core/messages/texts.hpp"
+#include "tests/cli/run_cli.hpp"
+#include "tests/support/stock_executable.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
 
 // Where the magic data file of extract and stock goes: a device, a FIFO or a link to one is written
 // through and stays what it was; "-" is standard output; an input of the command is never written.

@@ -1,9 +1,9 @@
 // The tool as a whole, apart from its commands.
 
-#include "run_cli.hpp"
-#include "version.hpp"
-
 #include <gtest/gtest.h>
+
+#include "core/version.hpp"
+#include "tests/cli/run_cli.hpp"
 
 namespace vantor {
 namespace {

@@ -1,14 +1,14 @@
 // The bytes each command writes, compared with files that the Linux build wrote: the same test on
 // Windows shows that a port reads and writes exactly the same bytes (no CR LF translation, no end
 // at byte 1A, no lost bytes above 7F). The fixtures hold every byte value in their binary parts.
-#include "run_cli.hpp"
-#include "stock_executable.hpp"
-#include "temp_folder.hpp"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "tests/cli/run_cli.hpp"
+#include "tests/support/stock_executable.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor {
 namespace {

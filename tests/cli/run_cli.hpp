@@ -1,10 +1,10 @@
 #pragma once
 
-#include "run_process.hpp"
-#include "temp_folder.hpp"
-
 #include <string>
 #include <vector>
+
+#include "tests/support/run_process.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor::testing {
 

@@ -1,15 +1,15 @@
-#include "magic_file.hpp"
-#include "magic_text_fixture.hpp"
-#include "run_cli.hpp"
-#include "temp_folder.hpp"
-#include "track_checksum.hpp"
-#include "track_file.hpp"
-#include "track_fixture.hpp"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "core/formats/magic_file.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/formats/track_file.hpp"
+#include "tests/cli/run_cli.hpp"
+#include "tests/support/magic_text_fixture.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
 
 namespace vantor {
 namespace {

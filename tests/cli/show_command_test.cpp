@@ -1,13 +1,13 @@
-#include "game_executable.hpp"
-#include "magic_file.hpp"
-#include "run_cli.hpp"
-#include "stock_executable.hpp"
-#include "temp_folder.hpp"
-#include "track_fixture.hpp"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "core/formats/game_executable.hpp"
+#include "core/formats/magic_file.hpp"
+#include "tests/cli/run_cli.hpp"
+#include "tests/support/stock_executable.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
 
 namespace vantor {
 namespace {

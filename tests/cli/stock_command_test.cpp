@@ -1,12 +1,12 @@
-#include "stock_command.hpp"
-
-#include "game_executable.hpp"
-#include "magic_file.hpp"
-#include "run_cli.hpp"
-#include "stock_executable.hpp"
-#include "temp_folder.hpp"
+#include "cli/stock_command.hpp"
 
 #include <gtest/gtest.h>
+
+#include "core/formats/game_executable.hpp"
+#include "core/formats/magic_file.hpp"
+#include "tests/cli/run_cli.hpp"
+#include "tests/support/stock_executable.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor {
 namespace {

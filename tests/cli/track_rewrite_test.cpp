@@ -1,24 +1,24 @@
-#include "file_system.hpp"
-#include "info_block.hpp"
-#include "magic_file.hpp"
-#include "run_cli.hpp"
-#include "temp_folder.hpp"
-#include "texts.hpp"
-#include "track_file.hpp"
-#include "track_fixture.hpp"
-#include "unwritable_file.hpp"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "core/formats/info_block.hpp"
+#include "core/formats/magic_file.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_system.hpp"
+#include "tests/cli/run_cli.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
+#include "tests/support/unwritable_file.hpp"
 
 // How the tool's rewrites of a track end when something gets in their way: a signal, another
 // writer, a backup that can't be made. Each must say so, and leave the track whole and nothing else.

@@ -1,21 +1,3 @@
-#include "platform.hpp"
-
-#include "file_system.hpp"
-#include "game_executable.hpp"
-#include "info_block.hpp"
-#include "magic_file.hpp"
-#include "output_check.hpp"
-#include "recording_messages.hpp"
-#include "settings_file.hpp"
-#include "stock_executable.hpp"
-#include "temp_folder.hpp"
-#include "tmpdir_override.hpp"
-#include "track_checksum.hpp"
-#include "track_file.hpp"
-#include "track_fixture.hpp"
-
-#include <gtest/gtest.h>
-
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -24,6 +6,24 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/formats/game_executable.hpp"
+#include "core/formats/info_block.hpp"
+#include "core/formats/magic_file.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/formats/track_rewrite.hpp"
+#include "core/operations/output_check.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/platform.hpp"
+#include "core/settings/settings_file.hpp"
+#include "tests/support/recording_messages.hpp"
+#include "tests/support/stock_executable.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/tmpdir_override.hpp"
+#include "tests/support/track_fixture.hpp"
 
 // Every file operation of the core is run once to count its platform calls, then once for each call
 // failing in turn with each of a few errors. Whatever fails, the operation must say so (or succeed

@@ -1,17 +1,16 @@
 // What only POSIX systems have, or only there a test can make: FIFOs, symbolic links without a
 // privilege, and a per-process file size limit. Left out of the Windows build.
-#include "error_code_of.hpp"
-#include "file_size_limit.hpp"
-#include "file_system.hpp"
-#include "game_executable.hpp"
-#include "io_error.hpp"
-#include "temp_folder.hpp"
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/formats/game_executable.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "tests/support/error_code_of.hpp"
+#include "tests/support/file_size_limit.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io_error.hpp"
+#include "core/platform/io_error.hpp"
 
 namespace vantor::testing {
 

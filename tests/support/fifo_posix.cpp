@@ -1,4 +1,4 @@
-#include "fifo.hpp"
+#include "tests/support/fifo.hpp"
 
 #include <sys/stat.h>
 

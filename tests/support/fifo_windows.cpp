@@ -1,4 +1,4 @@
-#include "fifo.hpp"
+#include "tests/support/fifo.hpp"
 
 namespace vantor::testing {
 

@@ -1,6 +1,7 @@
-#include "file_size_limit.hpp"
+#include "tests/support/file_size_limit.hpp"
 
 #include <csignal>
+
 #include <sys/resource.h>
 
 namespace vantor::testing {

@@ -1,4 +1,4 @@
-#include "file_size_limit.hpp"
+#include "tests/support/file_size_limit.hpp"
 
 #include <stdexcept>
 

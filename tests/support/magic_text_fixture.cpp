@@ -1,6 +1,6 @@
-#include "magic_text_fixture.hpp"
+#include "tests/support/magic_text_fixture.hpp"
 
-#include "magic_block.hpp"
+#include "core/formats/magic_block.hpp"
 
 namespace vantor::testing {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "messages.hpp"
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/messages/messages.hpp"
 
 namespace vantor::testing {
 

@@ -1,6 +1,6 @@
-#include "run_process.hpp"
+#include "tests/support/run_process.hpp"
 
-#include "temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor::testing {
 

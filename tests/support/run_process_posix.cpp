@@ -1,12 +1,13 @@
-#include "run_process.hpp"
-
-#include "temp_folder.hpp"
+#include "tests/support/run_process.hpp"
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <stdexcept>
+
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/support/temp_folder.hpp"
 
 extern char** environ;
 

@@ -1,9 +1,10 @@
-#include "run_process.hpp"
-
-#include "temp_folder.hpp"
+#include "tests/support/run_process.hpp"
 
 #include <stdexcept>
+
 #include <windows.h>
+
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor::testing {
 

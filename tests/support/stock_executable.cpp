@@ -1,4 +1,4 @@
-#include "stock_executable.hpp"
+#include "tests/support/stock_executable.hpp"
 
 #include <algorithm>
 #include <fstream>

@@ -1,12 +1,12 @@
-#include "temp_folder.hpp"
-
-#include "platform.hpp"
+#include "tests/support/temp_folder.hpp"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
+
+#include "core/platform/platform.hpp"
 
 namespace vantor::testing {
 

@@ -1,8 +1,8 @@
-#include "tmpdir_override.hpp"
-
-#include "platform.hpp"
+#include "tests/support/tmpdir_override.hpp"
 
 #include <cstdlib>
+
+#include "core/platform/platform.hpp"
 
 namespace vantor::testing {
 

@@ -1,4 +1,4 @@
-#include "tmpdir_override.hpp"
+#include "tests/support/tmpdir_override.hpp"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
-#include "track_fixture.hpp"
-
-#include "little_endian.hpp"
-#include "track_checksum.hpp"
+#include "tests/support/track_fixture.hpp"
 
 #include <algorithm>
+
+#include "core/formats/track_checksum.hpp"
+#include "core/util/little_endian.hpp"
 
 namespace vantor::testing {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "magic_block.hpp"
-
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "core/formats/magic_block.hpp"
 
 namespace vantor::testing {
 

@@ -1,8 +1,9 @@
-#include "unwritable_file.hpp"
+#include "tests/support/unwritable_file.hpp"
+
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
-#include "unwritable_file.hpp"
+#include "tests/support/unwritable_file.hpp"
 
 #include <stdexcept>
+
 #include <windows.h>
 
 namespace vantor::testing {

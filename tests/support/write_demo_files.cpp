@@ -7,11 +7,11 @@
 #include <fstream>
 #include <iostream>
 
-#include "game_executable.hpp"
-#include "little_endian.hpp"
-#include "stream_messages.hpp"
-#include "track_file.hpp"
-#include "track_fixture.hpp"
+#include "core/formats/game_executable.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/messages/stream_messages.hpp"
+#include "core/util/little_endian.hpp"
+#include "tests/support/track_fixture.hpp"
 
 namespace fs = std::filesystem;
 using namespace vantor;

@@ -1,9 +1,9 @@
-#include "bump_table_model.hpp"
+#include "app/editor/bump_table_model.hpp"
 
 #include <QTest>
 
-#include "magic_document.hpp"
-#include "track_fixture.hpp"
+#include "app/editor/magic_document.hpp"
+#include "tests/support/track_fixture.hpp"
 
 using namespace vantor::testing;
 using vantor::BumpEntry;

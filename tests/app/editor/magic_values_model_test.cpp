@@ -1,11 +1,11 @@
-#include "magic_values_model.hpp"
+#include "app/editor/magic_values_model.hpp"
 
 #include <QSignalSpy>
 #include <QTest>
 
-#include "difference_filter.hpp"
-#include "magic_document.hpp"
-#include "track_fixture.hpp"
+#include "app/editor/difference_filter.hpp"
+#include "app/editor/magic_document.hpp"
+#include "tests/support/track_fixture.hpp"
 
 using namespace vantor::testing;
 

@@ -1,4 +1,4 @@
-#include "vantor_magic_editor.hpp"
+#include "app/editor/vantor_magic_editor.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -15,26 +15,26 @@
 #include <QTableView>
 #include <QTest>
 
-#include "bump_chart.hpp"
-#include "bump_table_model.hpp"
-#include "caption_fit.hpp"
-#include "fake_desktop_services.hpp"
-#include "file_system.hpp"
-#include "game_executable.hpp"
-#include "magic_document.hpp"
-#include "magic_file.hpp"
-#include "magic_file_edit.hpp"
-#include "magic_text_fixture.hpp"
-#include "magic_values_model.hpp"
-#include "recording_messages.hpp"
-#include "run_process.hpp"
-#include "stock_executable.hpp"
-#include "temp_folder.hpp"
-#include "text_conversion.hpp"
-#include "texts.hpp"
-#include "track_block_edit.hpp"
-#include "track_file.hpp"
-#include "track_fixture.hpp"
+#include "app/editor/bump_chart.hpp"
+#include "app/editor/bump_table_model.hpp"
+#include "app/editor/magic_document.hpp"
+#include "app/editor/magic_values_model.hpp"
+#include "app/services/text_conversion.hpp"
+#include "core/formats/game_executable.hpp"
+#include "core/formats/magic_file.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/messages/texts.hpp"
+#include "core/operations/magic_file_edit.hpp"
+#include "core/operations/track_block_edit.hpp"
+#include "core/platform/file_system.hpp"
+#include "tests/app/caption_fit.hpp"
+#include "tests/app/fake_desktop_services.hpp"
+#include "tests/support/magic_text_fixture.hpp"
+#include "tests/support/recording_messages.hpp"
+#include "tests/support/run_process.hpp"
+#include "tests/support/stock_executable.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
 
 using namespace vantor::testing;
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "dialog_instance.hpp"
+#include "app/services/dialog_instance.hpp"
 
 #include <QTest>
 

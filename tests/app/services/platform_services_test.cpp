@@ -1,4 +1,4 @@
-#include "platform_services.hpp"
+#include "app/services/platform_services.hpp"
 
 #include <functional>
 
@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
-#include <QHeaderView>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -15,15 +15,15 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "box_messages.hpp"
-#include "file_dialog.hpp"
-#include "temp_folder.hpp"
-#include "text_conversion.hpp"
-#include "texts.hpp"
-#include "track_fixture.hpp"
-#include "vantor_kx7_info.hpp"
-#include "vantor_main.hpp"
-#include "vantor_set_kx72000_location.hpp"
+#include "app/services/box_messages.hpp"
+#include "app/services/file_dialog.hpp"
+#include "app/services/text_conversion.hpp"
+#include "app/vantor_kx7_info.hpp"
+#include "app/vantor_main.hpp"
+#include "app/vantor_set_kx72000_location.hpp"
+#include "core/messages/texts.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
 
 namespace {
 

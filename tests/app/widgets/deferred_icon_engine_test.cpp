@@ -1,4 +1,4 @@
-#include "deferred_icon_engine.hpp"
+#include "app/widgets/deferred_icon_engine.hpp"
 
 #include <QApplication>
 #include <QImage>

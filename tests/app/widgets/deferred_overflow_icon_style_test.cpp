@@ -1,4 +1,4 @@
-#include "deferred_overflow_icon_style.hpp"
+#include "app/widgets/deferred_overflow_icon_style.hpp"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "filename_edit.hpp"
+#include "app/widgets/filename_edit.hpp"
 
 #include <QDir>
 #include <QLineEdit>
@@ -6,9 +6,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "fake_desktop_services.hpp"
-#include "temp_folder.hpp"
-#include "text_conversion.hpp"
+#include "app/services/text_conversion.hpp"
+#include "tests/app/fake_desktop_services.hpp"
+#include "tests/support/temp_folder.hpp"
 
 using vantor::testing::TempFolder;
 

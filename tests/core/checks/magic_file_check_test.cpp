@@ -1,12 +1,12 @@
-#include "magic_file_check.hpp"
-
-#include "magic_text_fixture.hpp"
-#include "temp_folder.hpp"
-
-#include <gtest/gtest.h>
+#include "core/checks/magic_file_check.hpp"
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/magic_text_fixture.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor {
 namespace {

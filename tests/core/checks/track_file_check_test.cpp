@@ -1,14 +1,14 @@
-#include "track_file_check.hpp"
-
-#include "little_endian.hpp"
-#include "track_checksum.hpp"
-#include "track_fixture.hpp"
-
-#include <gtest/gtest.h>
+#include "core/checks/track_file_check.hpp"
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/formats/track_checksum.hpp"
+#include "core/util/little_endian.hpp"
+#include "tests/support/track_fixture.hpp"
 
 namespace vantor {
 namespace {

@@ -1,11 +1,11 @@
-#include "bump_table_text.hpp"
-
-#include "temp_folder.hpp"
-
-#include <gtest/gtest.h>
+#include "core/formats/bump_table_text.hpp"
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor {
 namespace {

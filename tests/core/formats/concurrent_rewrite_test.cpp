@@ -1,22 +1,22 @@
-#include "file_system.hpp"
-#include "info_block.hpp"
-#include "recording_messages.hpp"
-#include "temp_folder.hpp"
-#include "track_checksum.hpp"
-#include "track_block_edit.hpp"
-#include "track_file.hpp"
-#include "track_fixture.hpp"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <exception>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "core/formats/info_block.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/operations/track_block_edit.hpp"
+#include "core/platform/file_system.hpp"
+#include "tests/support/recording_messages.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
 
 // Rewrites of one track from several processes take turns under the track's lock, so no update is
 // lost and no process ever sees half a track.

@@ -1,16 +1,16 @@
-#include "game_executable.hpp"
+#include "core/formats/game_executable.hpp"
 
-#include "io_error.hpp"
-#include "error_code_of.hpp"
-#include "magic_file.hpp"
-#include "recording_messages.hpp"
-#include "stock_executable.hpp"
-#include "temp_folder.hpp"
-#include "unwritable_file.hpp"
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include "core/formats/magic_file.hpp"
+#include "core/platform/io_error.hpp"
+#include "tests/support/error_code_of.hpp"
+#include "tests/support/recording_messages.hpp"
+#include "tests/support/stock_executable.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/unwritable_file.hpp"
 
 namespace vantor {
 namespace {

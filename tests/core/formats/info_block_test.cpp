@@ -1,21 +1,21 @@
-#include "info_block.hpp"
+#include "core/formats/info_block.hpp"
 
-#include "file_size_limit.hpp"
-#include "file_system.hpp"
-#include "io_error.hpp"
-#include "error_code_of.hpp"
-#include "little_endian.hpp"
-#include "recording_messages.hpp"
-#include "temp_folder.hpp"
-#include "texts.hpp"
-#include "track_checksum.hpp"
-#include "track_file.hpp"
-#include "track_fixture.hpp"
-#include "unwritable_file.hpp"
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include "core/formats/track_checksum.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/util/little_endian.hpp"
+#include "tests/support/error_code_of.hpp"
+#include "tests/support/file_size_limit.hpp"
+#include "tests/support/recording_messages.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
+#include "tests/support/unwritable_file.hpp"
 
 namespace vantor {
 namespace {

@@ -1,13 +1,13 @@
-#include "lane_sums.hpp"
-
-#include "track_checksum.hpp"
-
-#include <gtest/gtest.h>
+#include "core/formats/lane_sums.hpp"
 
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/formats/track_checksum.hpp"
 
 namespace vantor {
 namespace {

@@ -1,8 +1,8 @@
-#include "magic_block.hpp"
-
-#include <gtest/gtest.h>
+#include "core/formats/magic_block.hpp"
 
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 namespace vantor {
 namespace {

@@ -1,17 +1,17 @@
-#include "magic_file.hpp"
-
-#include "io_error.hpp"
-#include "magic_text_fixture.hpp"
-#include "recording_messages.hpp"
-#include "temp_folder.hpp"
-#include "texts.hpp"
-
-#include <gtest/gtest.h>
+#include "core/formats/magic_file.hpp"
 
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/messages/texts.hpp"
+#include "core/platform/io_error.hpp"
+#include "tests/support/magic_text_fixture.hpp"
+#include "tests/support/recording_messages.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor {
 namespace {

@@ -1,11 +1,12 @@
-#include "track_checksum.hpp"
-
-#include "file_system.hpp"
-#include "little_endian.hpp"
-#include "temp_folder.hpp"
-#include "unwritable_file.hpp"
+#include "core/formats/track_checksum.hpp"
 
 #include <gtest/gtest.h>
+
+#include "core/formats/track_rewrite.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/util/little_endian.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/unwritable_file.hpp"
 
 namespace vantor {
 namespace {

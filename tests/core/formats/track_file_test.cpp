@@ -1,23 +1,4 @@
-#include "track_file.hpp"
-
-#include "error_code_of.hpp"
-#include "fifo.hpp"
-#include "file_size_limit.hpp"
-#include "file_system.hpp"
-#include "info_block.hpp"
-#include "io_error.hpp"
-#include "little_endian.hpp"
-#include "magic_file.hpp"
-#include "platform.hpp"
-#include "recording_messages.hpp"
-#include "temp_folder.hpp"
-#include "texts.hpp"
-#include "tmpdir_override.hpp"
-#include "track_checksum.hpp"
-#include "track_fixture.hpp"
-#include "unwritable_file.hpp"
-
-#include <gtest/gtest.h>
+#include "core/formats/track_file.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -29,6 +10,25 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/formats/info_block.hpp"
+#include "core/formats/magic_file.hpp"
+#include "core/formats/track_checksum.hpp"
+#include "core/messages/texts.hpp"
+#include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/platform/platform.hpp"
+#include "core/util/little_endian.hpp"
+#include "tests/support/error_code_of.hpp"
+#include "tests/support/fifo.hpp"
+#include "tests/support/file_size_limit.hpp"
+#include "tests/support/recording_messages.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/tmpdir_override.hpp"
+#include "tests/support/track_fixture.hpp"
+#include "tests/support/unwritable_file.hpp"
 
 namespace vantor {
 namespace {

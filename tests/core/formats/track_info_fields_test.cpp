@@ -1,4 +1,4 @@
-#include "track_info_fields.hpp"
+#include "core/formats/track_info_fields.hpp"
 
 #include <gtest/gtest.h>
 

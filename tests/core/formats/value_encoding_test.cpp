@@ -1,10 +1,10 @@
-#include "value_encoding.hpp"
+#include "core/formats/value_encoding.hpp"
 
-#include "magic_block.hpp"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "core/formats/magic_block.hpp"
 
 namespace vantor {
 namespace {

@@ -1,8 +1,8 @@
-#include "magic_comparison.hpp"
-
-#include "track_fixture.hpp"
+#include "core/operations/magic_comparison.hpp"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/track_fixture.hpp"
 
 namespace vantor {
 namespace {

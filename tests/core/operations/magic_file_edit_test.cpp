@@ -1,15 +1,15 @@
-#include "magic_file_edit.hpp"
-
-#include "magic_file.hpp"
-#include "magic_text_fixture.hpp"
-#include "recording_messages.hpp"
-#include "temp_folder.hpp"
-#include "texts.hpp"
-
-#include <gtest/gtest.h>
+#include "core/operations/magic_file_edit.hpp"
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/formats/magic_file.hpp"
+#include "core/messages/texts.hpp"
+#include "tests/support/magic_text_fixture.hpp"
+#include "tests/support/recording_messages.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor {
 namespace {

@@ -1,20 +1,20 @@
-#include "magic_source.hpp"
+#include "core/operations/magic_source.hpp"
 
-#include "error_code_of.hpp"
-#include "game_executable.hpp"
-#include "little_endian.hpp"
-#include "magic_comparison.hpp"
-#include "magic_text_fixture.hpp"
-#include "recording_messages.hpp"
-#include "stock_executable.hpp"
-#include "temp_folder.hpp"
-#include "texts.hpp"
-#include "track_file.hpp"
-#include "track_fixture.hpp"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "core/formats/game_executable.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/messages/texts.hpp"
+#include "core/operations/magic_comparison.hpp"
+#include "core/util/little_endian.hpp"
+#include "tests/support/error_code_of.hpp"
+#include "tests/support/magic_text_fixture.hpp"
+#include "tests/support/recording_messages.hpp"
+#include "tests/support/stock_executable.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
 
 namespace vantor {
 namespace {

@@ -1,15 +1,15 @@
-#include "track_block_edit.hpp"
+#include "core/operations/track_block_edit.hpp"
 
-#include "recording_messages.hpp"
-#include "temp_folder.hpp"
-#include "texts.hpp"
-#include "track_checksum.hpp"
-#include "track_file.hpp"
-#include "track_fixture.hpp"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "core/formats/track_checksum.hpp"
+#include "core/formats/track_file.hpp"
+#include "core/messages/texts.hpp"
+#include "tests/support/recording_messages.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/track_fixture.hpp"
 
 namespace vantor {
 namespace {

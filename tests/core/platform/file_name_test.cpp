@@ -1,4 +1,4 @@
-#include "file_name.hpp"
+#include "core/platform/file_name.hpp"
 
 #include <gtest/gtest.h>
 

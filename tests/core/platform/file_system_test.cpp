@@ -1,10 +1,10 @@
-#include "file_system.hpp"
-
-#include "error_code_of.hpp"
-#include "io_error.hpp"
-#include "temp_folder.hpp"
+#include "core/platform/file_system.hpp"
 
 #include <gtest/gtest.h>
+
+#include "core/platform/io_error.hpp"
+#include "tests/support/error_code_of.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor {
 namespace {

@@ -1,10 +1,10 @@
-#include "ini_file.hpp"
-
-#include <gtest/gtest.h>
+#include "core/settings/ini_file.hpp"
 
 #include <map>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 namespace vantor {
 namespace {

@@ -1,12 +1,12 @@
-#include "settings_file.hpp"
+#include "core/settings/settings_file.hpp"
 
-#include "fifo.hpp"
-#include "platform.hpp"
-#include "temp_folder.hpp"
+#include <string_view>
 
 #include <gtest/gtest.h>
 
-#include <string_view>
+#include "core/platform/platform.hpp"
+#include "tests/support/fifo.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor {
 namespace {

@@ -1,14 +1,13 @@
-#include "settings_file.hpp"
-
-#include "temp_folder.hpp"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/settings/settings_file.hpp"
+#include "tests/support/temp_folder.hpp"
 
 // Where the settings live on systems that keep them under $XDG_CONFIG_HOME or ~/.config; Windows
 // keeps them in %APPDATA%.

@@ -1,9 +1,9 @@
-#include "integer_text.hpp"
-
-#include <gtest/gtest.h>
+#include "core/util/integer_text.hpp"
 
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace vantor {
 namespace {

@@ -1,4 +1,4 @@
-#include "pad_string.hpp"
+#include "core/util/pad_string.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "text_lines.hpp"
-
-#include "temp_folder.hpp"
-
-#include <gtest/gtest.h>
+#include "core/util/text_lines.hpp"
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_folder.hpp"
 
 namespace vantor {
 namespace {

@@ -1,8 +1,8 @@
-#include "utf16_le.hpp"
-
-#include <gtest/gtest.h>
+#include "core/util/utf16_le.hpp"
 
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 namespace vantor {
 namespace {
