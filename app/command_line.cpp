@@ -1,8 +1,10 @@
 #include "app/command_line.hpp"
 
+#include "core/formats/magic_file.hpp"
 #include "core/formats/track_file.hpp"
 #include "core/platform/file_name.hpp"
 #include "core/platform/file_system.hpp"
+#include "core/platform/platform.hpp"
 
 namespace vantor::app {
 
@@ -12,10 +14,8 @@ bool isTrackFile(const std::string& name) {
     return upperExtension(name) == ".DAT";
 }
 
-// Magic data files are written as ".md2"; ".md" is the name older files carry.
 bool isMagicFile(const std::string& name) {
-    const std::string extension = upperExtension(name);
-    return extension == ".MD2" || extension == ".MD";
+    return isMagicFileName(platform::pathFromUtf8(name));
 }
 
 } // namespace

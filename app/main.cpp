@@ -17,6 +17,7 @@
 #include "app/fatal_start_guard.hpp"
 #include "app/program_identity.hpp"
 #include "app/program_information.hpp"
+#include "app/services/app_texts.hpp"
 #include "app/services/box_messages.hpp"
 #include "app/services/desktop_services.hpp"
 #include "app/services/text_conversion.hpp"

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "app/services/app_texts.hpp"
 #include "app/services/text_conversion.hpp"
 #include "app/widgets/design_layout.hpp"
-#include "core/messages/texts.hpp"
 
 namespace text = vantor::text;
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "app/services/app_texts.hpp"
 #include "app/services/box_messages.hpp"
 #include "app/services/guarded.hpp"
 #include "app/services/text_conversion.hpp"

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 
 #include "app/editor/vantor_magic_editor.hpp"
+#include "app/services/app_texts.hpp"
 #include "app/services/box_messages.hpp"
 #include "app/services/desktop_services.hpp"
 #include "app/services/guarded.hpp"
@@ -26,7 +27,9 @@
 #include "app/widgets/filename_edit.hpp"
 #include "app/widgets/wait_cursor.hpp"
 #include "core/formats/game_executable.hpp"
+#include "core/formats/magic_file.hpp"
 #include "core/formats/track_file.hpp"
+#include "core/formats/track_layout.hpp"
 #include "core/messages/texts.hpp"
 #include "core/operations/magic_source.hpp"
 #include "core/operations/output_check.hpp"
@@ -34,6 +37,7 @@
 #include "core/platform/file_system.hpp"
 #include "core/platform/platform.hpp"
 #include "core/settings/settings_file.hpp"
+#include "core/util/ascii_case.hpp"
 #include "core/util/integer_text.hpp"
 
 using namespace vantor::app;
@@ -43,14 +47,7 @@ namespace {
 
 // Where the file system ignores case, folder names are kept in lower case.
 std::string caseFolded(std::string folder) {
-    if (vantor::platform::fileNamesIgnoreCase()) {
-        for (char& c : folder) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-        }
-    }
-    return folder;
+    return vantor::platform::fileNamesIgnoreCase() ? vantor::lowerCase(folder) : folder;
 }
 
 std::string withTrailingSeparator(std::string folder) {
@@ -267,7 +264,7 @@ void TFVantor::CreateMagicFilefromKX72000EXE1Click() {
             return;
         }
         const auto track = vantor::parseInteger(localFileName(*reply));
-        if (!track || *track < 1 || *track > vantor::ExeTrackCount) {
+        if (!track || !vantor::isStockTrack(*track)) {
             return;
         }
         const vantor::MagicBlock block = vantor::ReadStockBlock(GameExePath, *track);
@@ -307,7 +304,7 @@ void TFVantor::Editmagicdata1Click() {
     runGuarded(this, [this] {
         const auto track = toPath(FETrackFile->fileName());
         const auto magic = toPath(FEMagicFile->fileName());
-        if (vantor::fileExists(track) && vantor::holdsCustomMagicData(vantor::readFile(track))) {
+        if (vantor::fileExists(track) && vantor::holdsCustomMagicData(track)) {
             openMagicEditor(track);
         } else if (vantor::fileExists(magic)) {
             openMagicEditor(magic);
@@ -404,7 +401,7 @@ void TFVantor::Savemagicdatafromtrackfile1Click() {
         if (!vantor::fileExists(track)) {
             return;
         }
-        if (!vantor::trackHoldsCustomMagicData(track)) {
+        if (!vantor::holdsCustomMagicData(track)) {
             BoxMessages(this).show(vantor::MessageKind::Error, text::NoCustomMagicData);
             return;
         }

@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/services/app_texts.hpp"
 #include "app/services/box_messages.hpp"
 #include "app/services/guarded.hpp"
 #include "app/services/text_conversion.hpp"
 #include "app/widgets/design_layout.hpp"
 #include "app/widgets/filename_edit.hpp"
 #include "core/formats/game_executable.hpp"
-#include "core/messages/texts.hpp"
 
 namespace text = vantor::text;
 

@@ -13,6 +13,7 @@
 
 #include "app/editor/vantor_magic_editor.hpp"
 #include "core/formats/track_file.hpp"
+#include "core/formats/track_layout.hpp"
 #include "core/operations/magic_source.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/track_fixture.hpp"

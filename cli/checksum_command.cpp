@@ -8,7 +8,6 @@
 #include "core/formats/track_rewrite.hpp"
 #include "core/messages/messages.hpp"
 #include "core/messages/stream_messages.hpp"
-#include "core/messages/texts.hpp"
 #include "core/platform/file_system.hpp"
 #include "core/platform/io_error.hpp"
 #include "core/platform/platform.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/messages/texts.hpp"
+#include "cli/cli_texts.hpp"
 #include "core/operations/output_check.hpp"
 #include "core/platform/file_system.hpp"
 #include "core/platform/io_error.hpp"

@@ -6,6 +6,7 @@
 #include "cli/command_steps.hpp"
 #include "cli/output_folder.hpp"
 #include "core/formats/track_file.hpp"
+#include "core/formats/track_layout.hpp"
 #include "core/messages/stream_messages.hpp"
 #include "core/messages/texts.hpp"
 #include "core/platform/platform.hpp"
@@ -19,7 +20,7 @@ int runExtract(const std::filesystem::path& track, const std::filesystem::path& 
         if (!namedFileFound(track, messages)) {
             return 1;
         }
-        if (!trackHoldsCustomMagicData(track)) {
+        if (!holdsCustomMagicData(track)) {
             messages.show(MessageKind::Error, text::NoCustomMagicData);
             return 1;
         }

@@ -6,6 +6,7 @@
 #include "cli/command_steps.hpp"
 #include "cli/file_messages.hpp"
 #include "core/formats/bump_table_text.hpp"
+#include "core/formats/magic_file.hpp"
 #include "core/messages/stream_messages.hpp"
 #include "core/messages/texts.hpp"
 #include "core/operations/magic_file_edit.hpp"

@@ -15,7 +15,7 @@ int runStock(const std::filesystem::path& exe, std::string_view number, const st
              const Descriptions& descriptions, std::ostream& err) {
     StreamMessages messages(err);
     const std::optional<std::int32_t> track = parseInteger(number);
-    if (!track || *track < 1 || *track > ExeTrackCount) {
+    if (!track || !isStockTrack(*track)) {
         messages.show(MessageKind::Error,
                       "\"" + std::string(number) +
                           "\" is not a track number; NUMBER is a whole number from 1 to 17.");
@@ -37,7 +37,7 @@ int runStockInto(const std::filesystem::path& exe, std::string_view number,
                  std::ostream& err) {
     const bool all = number == "all";
     const std::optional<std::int32_t> track = parseInteger(number);
-    if (!all && (!track || *track < 1 || *track > ExeTrackCount)) {
+    if (!all && (!track || !isStockTrack(*track))) {
         return runStock(exe, number, {}, descriptions, err);
     }
     StreamMessages messages(err);

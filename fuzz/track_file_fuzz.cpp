@@ -10,6 +10,7 @@
 #include "core/formats/magic_block.hpp"
 #include "core/formats/track_checksum.hpp"
 #include "core/formats/track_file.hpp"
+#include "core/formats/track_layout.hpp"
 #include "core/platform/io_error.hpp"
 #include "core/util/little_endian.hpp"
 #include "fuzz/require.hpp"
@@ -59,7 +60,7 @@ void checkSplice(Bytes track, Bytes block, const Splice& splice) {
                       track.subspan(splice.tail, tailLength)));
 
     require(holdsCustomMagicData(bytes));
-    require(sameBytes(customMagicBlock(bytes).bytes(), block.subspan(MagicMarker.size())));
+    require(sameBytes(readCustomMagicBlock(bytes).bytes(), block.subspan(MagicMarker.size())));
 
     const SplicePlan again = planSplice(bytes, block.size());
     require(again.splice.has_value());
@@ -71,7 +72,7 @@ void checkExtraction(Bytes track) {
         if (!holdsCustomMagicData(track)) {
             return;
         }
-        const MagicBlock block = customMagicBlock(track);
+        const MagicBlock block = readCustomMagicBlock(track);
         const std::vector<std::uint8_t>& bytes = block.bytes();
         require(bytes.size() >= ValueAreaSize + 2 && (bytes.size() - ValueAreaSize) % 2 == 0);
         for (std::size_t at = ValueAreaSize; at < bytes.size(); at += 2) {

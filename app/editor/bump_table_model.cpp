@@ -5,9 +5,9 @@
 #include <QPalette>
 
 #include "app/editor/magic_document.hpp"
+#include "app/services/app_texts.hpp"
 #include "app/services/text_conversion.hpp"
 #include "core/formats/bump_table_text.hpp"
-#include "core/messages/texts.hpp"
 #include "core/util/integer_text.hpp"
 
 namespace text = vantor::text;

@@ -3,9 +3,9 @@
 #include <QBrush>
 
 #include "app/editor/magic_document.hpp"
+#include "app/services/app_texts.hpp"
 #include "app/services/text_conversion.hpp"
 #include "core/formats/value_encoding.hpp"
-#include "core/messages/texts.hpp"
 #include "core/operations/value_change.hpp"
 #include "core/util/integer_text.hpp"
 

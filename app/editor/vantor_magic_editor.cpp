@@ -23,6 +23,7 @@
 #include "app/editor/difference_filter.hpp"
 #include "app/editor/magic_document.hpp"
 #include "app/editor/magic_values_model.hpp"
+#include "app/services/app_texts.hpp"
 #include "app/services/box_messages.hpp"
 #include "app/services/desktop_services.hpp"
 #include "app/services/file_dialog.hpp"
@@ -31,6 +32,7 @@
 #include "app/widgets/wait_cursor.hpp"
 #include "core/checks/file_check.hpp"
 #include "core/formats/game_executable.hpp"
+#include "core/formats/magic_file.hpp"
 #include "core/messages/texts.hpp"
 #include "core/operations/magic_comparison.hpp"
 #include "core/operations/magic_file_edit.hpp"
@@ -609,7 +611,7 @@ void TFMagicEditor::compareWithStock() {
     }
     const auto track = vantor::parseInteger(localFileName(*reply));
     // As in the stock data command, a number that names no track does nothing.
-    if (!track || *track < 1 || *track > vantor::ExeTrackCount) {
+    if (!track || !vantor::isStockTrack(*track)) {
         return;
     }
     compareWith({vantor::SourceKind::StockData, context_.gameExePath, *track,

@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "app/services/app_texts.hpp"
 #include "app/services/desktop_services.hpp"
 #include "app/services/file_dialog.hpp"
 #include "app/services/guarded.hpp"
 #include "app/services/text_conversion.hpp"
-#include "core/messages/texts.hpp"
 #include "core/platform/file_name.hpp"
 #include "core/platform/file_system.hpp"
 

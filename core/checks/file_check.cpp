@@ -2,6 +2,7 @@
 
 #include "core/checks/magic_file_check.hpp"
 #include "core/checks/track_file_check.hpp"
+#include "core/formats/magic_file.hpp"
 #include "core/operations/magic_source.hpp"
 
 namespace vantor {

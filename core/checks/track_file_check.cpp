@@ -1,28 +1,20 @@
 #include "core/checks/track_file_check.hpp"
 
 #include <algorithm>
-#include <optional>
 
 #include "core/formats/info_block.hpp"
 #include "core/formats/magic_block.hpp"
 #include "core/formats/track_checksum.hpp"
-#include "core/formats/track_file.hpp"
+#include "core/formats/track_layout.hpp"
 #include "core/platform/io_error.hpp"
 #include "core/util/little_endian.hpp"
 
-// The header words of a track file (offsets 20 and 24: the magic data area's start S and end E,
-// counting from file offset 32), its custom block at S + 32 ("QZ02", 260 value bytes, 4-byte
-// bump entries, end mark FFFF) and its checksum in the last 4 bytes; see track_file.cpp.
+// The track's layout is drawn in core/formats/track_layout.hpp.
 
 namespace vantor {
 
 namespace {
 
-constexpr std::uint64_t AreaStartOffset = 20;
-constexpr std::uint64_t AreaEndOffset = 24;
-constexpr std::uint64_t HeaderSize = AreaEndOffset + 4;
-constexpr std::uint64_t AreaBias = 32;
-constexpr std::uint64_t BumpTableOffset = MagicMarker.size() + ValueAreaSize;
 // The info block closes with the '#' in front of the checksum.
 constexpr std::uint64_t InfoCloseDistance = ChecksumSize + 1;
 
@@ -45,36 +37,32 @@ void checkChecksum(FindingList& findings, std::span<const std::uint8_t> contents
 void checkCustomBlock(FindingList& findings, std::span<const std::uint8_t> contents, std::uint64_t areaStart,
                       std::uint64_t areaEnd) {
     const std::uint64_t bumpTable = areaStart + BumpTableOffset;
-    std::optional<std::uint64_t> endMark;
-    for (std::uint64_t word = bumpTable; word + 2 <= contents.size(); word += 2) {
-        if (readU16(contents, word) == EndMark) {
-            endMark = word;
-            break;
-        }
-    }
-    if (!endMark) {
+    std::uint64_t blockEnd = 0;
+    try {
+        blockEnd = areaStart + MagicMarker.size() + readCustomMagicBlock(contents).bytes().size();
+    } catch (const IoError&) {
         findings.atOffset(areaStart, Severity::Error,
                           "the custom magic data at " + at(areaStart) +
                               " has no end mark FFFF behind its values: it runs to the end of the file");
         return;
     }
-    const std::uint64_t blockEnd = *endMark + 2;
+    const std::uint64_t endMark = blockEnd - 2;
     if (blockEnd == areaEnd) {
         return;
     }
     if (blockEnd > areaEnd) {
         findings.atOffset(areaEnd, Severity::Error,
                           "the custom magic data at " + at(areaStart) + " runs past the end of its area at " +
-                              at(areaEnd) + " to its end mark at " + at(*endMark));
+                              at(areaEnd) + " to its end mark at " + at(endMark));
         return;
     }
     const bool areaEndsInMark = areaEnd >= bumpTable + 2 && (areaEnd - 2 - bumpTable) % BumpEntrySize == 0 &&
                                 readU16(contents, areaEnd - 2) == EndMark;
     if (areaEndsInMark) {
-        const std::uint64_t entry = (*endMark - bumpTable) / BumpEntrySize;
+        const std::uint64_t entry = (endMark - bumpTable) / BumpEntrySize;
         const std::uint64_t lost = (areaEnd - 2 - bumpTable) / BumpEntrySize - entry;
-        findings.atOffset(*endMark, Severity::Error,
-                          "bump entry " + std::to_string(entry + 1) + " holds 65535 at " + at(*endMark) +
+        findings.atOffset(endMark, Severity::Error,
+                          "bump entry " + std::to_string(entry + 1) + " holds 65535 at " + at(endMark) +
                               ", the end mark: the bump table is read as ending there and the " +
                               std::to_string(lost) + " entries from it on are lost");
         return;
@@ -106,11 +94,11 @@ std::vector<Finding> checkTrackContents(std::span<const std::uint8_t> contents, 
     const SplicePlan plan = planSplice(contents, 0);
     if (!plan.splice) {
         const std::uint64_t offset =
-            contents.size() < HeaderSize                                                   ? 0
+            contents.size() < TrackHeaderSize                                              ? 0
             : readU32(contents, AreaEndOffset) + AreaBias + ChecksumSize > contents.size() ? AreaEndOffset
                                                                                            : AreaStartOffset;
         findings.atOffset(offset, Severity::Error,
-                          contents.size() < HeaderSize
+                          contents.size() < TrackHeaderSize
                               ? plan.refusal
                               : "the header words at offsets 20 and 24 are wrong: " + plan.refusal);
     }

@@ -42,8 +42,12 @@ void CheckExeSize(const std::filesystem::path& exe, Messages& messages) {
     }
 }
 
+bool isStockTrack(std::int32_t track) {
+    return track >= 1 && track <= ExeTrackCount;
+}
+
 MagicBlock ReadStockBlock(const std::filesystem::path& exe, int track) {
-    if (track < 1 || track > ExeTrackCount) {
+    if (!isStockTrack(track)) {
         throw std::out_of_range("track number " + std::to_string(track) + " is outside 1 to 17");
     }
     const ExeTrackEntry& entry = ExeTrackTable[static_cast<std::size_t>(track - 1)];

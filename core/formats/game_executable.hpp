@@ -18,6 +18,9 @@ struct ExeTrackEntry {
     std::int32_t Size;
 };
 
+// True for a track number 1 to 17, one the executable holds stock data of.
+bool isStockTrack(std::int32_t track);
+
 // Where each track's stock block lies in the executable; entry n - 1 belongs to track n.
 extern const std::array<ExeTrackEntry, ExeTrackCount> ExeTrackTable;
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/formats/track_checksum.hpp"
+#include "core/formats/track_layout.hpp"
 #include "core/formats/track_rewrite.hpp"
 #include "core/messages/texts.hpp"
 #include "core/platform/file_system.hpp"
@@ -28,7 +29,6 @@ namespace vantor {
 namespace {
 
 constexpr std::string_view InfoTag = "#KX7INFO|";
-constexpr std::uint64_t ChecksumPositionOffset = 8;
 
 std::string_view nameOf(std::string_view line) {
     return line.substr(0, line.find('='));

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/messages/texts.hpp"
+#include "core/platform/file_name.hpp"
 #include "core/platform/file_system.hpp"
 #include "core/platform/platform.hpp"
 #include "core/util/integer_text.hpp"
@@ -11,6 +12,11 @@
 #include "core/util/text_lines.hpp"
 
 namespace vantor {
+
+bool isMagicFileName(const std::filesystem::path& file) {
+    const std::string extension = upperExtension(platform::utf8FromPath(file));
+    return extension == ".MD2" || extension == ".MD";
+}
 
 // Layout of a magic data file (single-byte text, every line ending in CR LF):
 //   line 1        "[kx7-2000 magic file]"

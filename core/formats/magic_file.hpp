@@ -23,6 +23,10 @@ inline constexpr std::size_t MaximumDescriptionLength = 255;
 inline constexpr int ValueLineOffset = 2;
 inline constexpr int FirstBumpLine = ValueLineOffset + MagicValueCount + 4;
 
+// A name ending in ".md2" or ".md", in any case: ".md2" is what is written, ".md" what older
+// files carry.
+bool isMagicFileName(const std::filesystem::path& file);
+
 // The text of a magic data file for the block, CR LF line ends.
 std::string formatMagicFile(const MagicBlock& block, const Descriptions& descriptions);
 

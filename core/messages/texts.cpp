@@ -2,10 +2,6 @@
 
 namespace vantor::text {
 
-std::string fileNotFound(const std::string& fileName) {
-    return fileName + ": " + std::string(FileNotFound);
-}
-
 std::string outputIsAnInput(const std::string& output, const std::string& input) {
     return "The output " + output + " is the same file as the input " + input +
            "; writing it would destroy what is being read. Nothing was written.";
@@ -36,14 +32,4 @@ std::string infoTextBreaksBlock(std::string_view text) {
 std::string invalidTrackFile(const std::string& fileName, const std::string& finding) {
     return std::string(NotATrackFile) + "\r\n" + fileName + ": " + finding;
 }
-
-std::string displayUnreachable(std::string_view variable, std::string_view display) {
-    return "vantor2000: cannot open the display \"" + std::string(display) + "\" (" + std::string(variable) +
-           "): no desktop session answers there.";
-}
-
-std::string invalidFileName(std::string_view name) {
-    return "Invalid file name - " + std::string(name);
-}
-
 } // namespace vantor::text

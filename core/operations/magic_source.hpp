@@ -23,9 +23,6 @@ struct SourceName {
     std::string given;
 };
 
-// A name ending in ".md2" or ".md", in any case.
-bool isMagicFileName(const std::filesystem::path& file);
-
 struct SourceNaming {
     std::optional<SourceName> name;
     // Why the name is no source, when it is none.

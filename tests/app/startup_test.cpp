@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/services/app_texts.hpp"
 #include "core/formats/magic_block.hpp"
 #include "core/formats/magic_file.hpp"
 #include "core/messages/texts.hpp"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/cli_texts.hpp"
 #include "core/formats/magic_file.hpp"
 #include "core/messages/texts.hpp"
 #include "tests/cli/run_cli.hpp"

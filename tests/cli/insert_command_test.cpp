@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/cli_texts.hpp"
 #include "core/formats/magic_file.hpp"
 #include "core/formats/track_file.hpp"
 #include "core/messages/texts.hpp"

@@ -6,6 +6,7 @@
 #include "core/formats/magic_file.hpp"
 #include "core/formats/track_checksum.hpp"
 #include "core/formats/track_file.hpp"
+#include "core/formats/track_layout.hpp"
 #include "tests/cli/run_cli.hpp"
 #include "tests/support/magic_text_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -64,7 +65,7 @@ TEST(SetCommandTest, ChangesATracksBlockAsAnInsertionWould) {
     const auto result = runCli(folder, arguments);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const auto contents = readBytes(folder / "monza.dat");
-    const MagicBlock block = customMagicBlock(contents);
+    const MagicBlock block = readCustomMagicBlock(contents);
     for (const SetCase& c : InRange) {
         EXPECT_EQ(block.value(c.number), c.value) << c.assignment;
     }
@@ -98,7 +99,7 @@ TEST(SetCommandTest, BumpTableFromATextFile) {
     folder.write("bumps.txt", "1200,37\n0,0\n40,2\n");
     folder.write("bad.txt", "1200,37\n65535,0\n");
     ASSERT_EQ(runCli(folder, {"set", "monza.dat", "--bump-table", "bumps.txt"}).exitCode, 0);
-    const MagicBlock block = customMagicBlock(readBytes(folder / "monza.dat"));
+    const MagicBlock block = readCustomMagicBlock(readBytes(folder / "monza.dat"));
     ASSERT_EQ(block.bumpEntryCount(), 3u);
     EXPECT_EQ(block.bumpEntry(0), (BumpEntry{1200, 37}));
     EXPECT_EQ(block.value(1), 6) << "values stay";

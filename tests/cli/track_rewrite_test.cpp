@@ -13,6 +13,7 @@
 #include "core/formats/info_block.hpp"
 #include "core/formats/magic_file.hpp"
 #include "core/formats/track_file.hpp"
+#include "core/formats/track_layout.hpp"
 #include "core/messages/texts.hpp"
 #include "core/platform/file_system.hpp"
 #include "tests/cli/run_cli.hpp"
@@ -168,7 +169,7 @@ TEST(TrackRewriteTest, ASetThatWaitedKeepsTheChangeMadeMeanwhile) {
         cli = startCli(folder, {"set", "t.dat", "3=" + std::to_string(mine)});
         EXPECT_TRUE(someoneWaitsForTheLockOf(track));
         const Bytes contents = held.read();
-        MagicBlock changed = customMagicBlock(contents);
+        MagicBlock changed = readCustomMagicBlock(contents);
         changed.setValue(4, theirs);
         const Bytes marked = changed.markedForm();
         held.replace(spliced(contents, marked, *planSplice(contents, marked.size()).splice), "track file");

@@ -14,6 +14,7 @@
 #include "core/formats/magic_file.hpp"
 #include "core/formats/track_checksum.hpp"
 #include "core/formats/track_file.hpp"
+#include "core/formats/track_layout.hpp"
 #include "core/formats/track_rewrite.hpp"
 #include "core/operations/output_check.hpp"
 #include "core/platform/file_system.hpp"
@@ -76,7 +77,7 @@ bool extraction(const TempFolder& folder, Messages& messages) {
     if (outputIsInput(folder / "out.md2", folder / "t.dat", messages)) {
         return false;
     }
-    WriteMagicFile(customMagicBlock(track), Descriptions{}, folder / "out.md2");
+    WriteMagicFile(readCustomMagicBlock(track), Descriptions{}, folder / "out.md2");
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "app/services/app_texts.hpp"
 #include "app/services/box_messages.hpp"
 #include "app/services/file_dialog.hpp"
 #include "app/services/text_conversion.hpp"

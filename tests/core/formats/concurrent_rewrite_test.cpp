@@ -12,6 +12,7 @@
 #include "core/formats/info_block.hpp"
 #include "core/formats/track_checksum.hpp"
 #include "core/formats/track_file.hpp"
+#include "core/formats/track_layout.hpp"
 #include "core/operations/track_block_edit.hpp"
 #include "core/platform/file_system.hpp"
 #include "tests/support/recording_messages.hpp"
@@ -104,7 +105,7 @@ TEST(ConcurrentRewriteTest, TwoProcessesRewritingOneTrackKeepEveryUpdate) {
     ASSERT_TRUE(whole(result));
     EXPECT_EQ(parseInfoBlock(result)->list.value("Laps"), std::to_string(Rounds));
     const Bytes last = markedBlock(Rounds);
-    EXPECT_EQ(customMagicBlock(result).bytes(), Bytes(last.begin() + 4, last.end()));
+    EXPECT_EQ(readCustomMagicBlock(result).bytes(), Bytes(last.begin() + 4, last.end()));
     EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"t.dat"});
 }
 
@@ -180,7 +181,7 @@ TEST(ConcurrentRewriteTest, ARewriteThatWaitedWorksOnTheTrackThatReplacedTheOldO
 
     const Bytes result = readBytes(track);
     EXPECT_EQ(parseInfoBlock(result)->list.value("Laps"), "2");
-    EXPECT_EQ(customMagicBlock(result).bytes(), Bytes(marked.begin() + 4, marked.end()));
+    EXPECT_EQ(readCustomMagicBlock(result).bytes(), Bytes(marked.begin() + 4, marked.end()));
 }
 
 } // namespace

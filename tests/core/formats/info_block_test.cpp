@@ -6,6 +6,7 @@
 
 #include "core/formats/track_checksum.hpp"
 #include "core/formats/track_file.hpp"
+#include "core/formats/track_layout.hpp"
 #include "core/messages/texts.hpp"
 #include "core/platform/file_system.hpp"
 #include "core/platform/io_error.hpp"
@@ -351,7 +352,8 @@ TEST(InfoBlockFileTest, ASaveAfterAnInsertionMovedTheBlockKeepsBoth) {
     const auto saved = readBytes(track);
     EXPECT_EQ(parseInfoBlock(saved)->list.lines(), (Lines{"Name=Alpha", "Laps=7"}));
     // The custom block: the marked block without its marker.
-    EXPECT_EQ(customMagicBlock(saved).bytes(), std::vector<std::uint8_t>(marked.begin() + 4, marked.end()));
+    EXPECT_EQ(readCustomMagicBlock(saved).bytes(),
+              std::vector<std::uint8_t>(marked.begin() + 4, marked.end()));
     EXPECT_EQ(storedTrackChecksum(saved), computeTrackChecksum(saved));
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -16,6 +16,7 @@
 #include "core/formats/info_block.hpp"
 #include "core/formats/magic_file.hpp"
 #include "core/formats/track_checksum.hpp"
+#include "core/formats/track_layout.hpp"
 #include "core/messages/texts.hpp"
 #include "core/platform/file_system.hpp"
 #include "core/platform/io_error.hpp"
@@ -160,7 +161,7 @@ TEST_P(InsertionTest, SplicesTheCompiledBlockAndKeepsEverythingElse) {
               Bytes(c.track.begin() + static_cast<std::ptrdiff_t>(tail), c.track.end() - 4));
 
     // Extraction hands back exactly what followed the marker.
-    EXPECT_TRUE(trackHoldsCustomMagicData(folder / "t.dat"));
+    EXPECT_TRUE(holdsCustomMagicData(folder / "t.dat"));
     EXPECT_EQ(readCustomMagicBlock(folder / "t.dat").bytes(), Bytes(block.begin() + 4, block.end()));
 
     // A second insertion of the same file replaces the block with itself.
@@ -449,7 +450,7 @@ TEST_F(TrackFileTest, AnInsertionThatWaitedForTheLockWorksOnTheTrackThatReplaced
     EXPECT_EQ(result, InsertResult::Inserted);
     const Bytes now = trackNow();
     EXPECT_EQ(parseInfoBlock(now)->list.value("Laps"), "2");
-    EXPECT_EQ(customMagicBlock(now).bytes(), Bytes(marked.begin() + 4, marked.end()));
+    EXPECT_EQ(readCustomMagicBlock(now).bytes(), Bytes(marked.begin() + 4, marked.end()));
     EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"t.dat"});
 }
 
@@ -500,7 +501,7 @@ TEST(CustomMagicDataTest, BlockEndsAtTheFirstEndMark) {
         TempFolder folder;
         const Bytes marked = blockWithEntries(entries, 5).markedForm();
         const auto track = folder.write("t.dat", trackWithArea(marked, 5000));
-        EXPECT_TRUE(trackHoldsCustomMagicData(track)) << entries;
+        EXPECT_TRUE(holdsCustomMagicData(track)) << entries;
         EXPECT_EQ(readCustomMagicBlock(track).bytes(), Bytes(marked.begin() + 4, marked.end())) << entries;
 
         // A bump value of 65535 reads as the end mark: the entries behind it are lost.
@@ -510,7 +511,7 @@ TEST(CustomMagicDataTest, BlockEndsAtTheFirstEndMark) {
         EXPECT_EQ(readCustomMagicBlock(track).bytes().size(), 260 + 4 * entries) << entries;
     }
     TempFolder folder;
-    EXPECT_FALSE(trackHoldsCustomMagicData(folder.write("t.dat", trackWithArea(filler(300, 1)))));
+    EXPECT_FALSE(holdsCustomMagicData(folder.write("t.dat", trackWithArea(filler(300, 1)))));
 }
 
 TEST(CustomMagicDataTest, ReadsPastTheEndFail) {
@@ -531,7 +532,7 @@ TEST(CustomMagicDataTest, ReadsPastTheEndFail) {
     for (const Case& c : cases) {
         TempFolder folder;
         const auto track = folder.write("t.dat", c.track);
-        EXPECT_EQ(errorCodeOf([&] { trackHoldsCustomMagicData(track); }),
+        EXPECT_EQ(errorCodeOf([&] { holdsCustomMagicData(track); }),
                   c.markerReadFails ? IoError::ReadBeyondEnd : 0)
             << c.name;
         EXPECT_EQ(errorCodeOf([&] { readCustomMagicBlock(track); }), IoError::ReadBeyondEnd) << c.name;

@@ -6,6 +6,7 @@
 
 #include "core/formats/track_checksum.hpp"
 #include "core/formats/track_file.hpp"
+#include "core/formats/track_layout.hpp"
 #include "core/messages/texts.hpp"
 #include "tests/support/recording_messages.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -33,7 +34,7 @@ TEST_F(TrackBlockEditTest, ChangesOneValueInEachEncodingAndRenewsTheChecksum) {
     const std::vector<std::uint8_t> contents = readBytes(track);
     MagicBlock expected = testing::blockWithEntries(3, 5);
     applyChanges(expected, changes);
-    EXPECT_EQ(customMagicBlock(contents).markedForm(), expected.markedForm());
+    EXPECT_EQ(readCustomMagicBlock(contents).markedForm(), expected.markedForm());
     EXPECT_EQ(storedTrackChecksum(contents), computeTrackChecksum(contents));
 }
 
@@ -43,7 +44,7 @@ TEST_F(TrackBlockEditTest, ReplacesTheBumpTableAndMovesTheTail) {
     const std::vector<BumpEntry> entries = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}};
     ASSERT_EQ(SetTrackValues(track, {}, entries, messages), EditResult::Changed);
     const std::vector<std::uint8_t> after = readBytes(track);
-    const MagicBlock block = customMagicBlock(after);
+    const MagicBlock block = readCustomMagicBlock(after);
     ASSERT_EQ(block.bumpEntryCount(), 5u);
     EXPECT_EQ(block.bumpEntry(4), (BumpEntry{9, 10}));
     EXPECT_EQ(after.size(), before.size() + 8);
