@@ -1,7 +1,12 @@
 #include "cli/check_command.hpp"
 
 #include <algorithm>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "cli/command_setup.hpp"
 #include "cli/command_steps.hpp"
 #include "cli/file_messages.hpp"
 #include "cli/json_writer.hpp"
@@ -76,6 +81,23 @@ int runCheck(const std::vector<std::filesystem::path>& files, OutputFormat forma
         json.finish();
     }
     return exitCode;
+}
+
+void setupCheck(CommandSetup& commands) {
+    struct Options {
+        std::vector<std::string> files;
+        bool json = false;
+    };
+    const auto options = std::make_shared<Options>();
+    CommandSetup& check = commands.command(
+        "check",
+        "Find what the lenient readers would silently get wrong in magic data files and track files");
+    check.texts("FILE", options->files, "Magic data file (*.md2, *.md) or track file", Presence::Required);
+    check.flag("--json", options->json, "One JSON list of findings");
+    check.run([options] {
+        return runCheck(pathsOf(options->files), options->json ? OutputFormat::Json : OutputFormat::Text,
+                        std::cout, std::cerr);
+    });
 }
 
 } // namespace vantor::cli

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/command_setup.hpp"
 #include "cli/source_steps.hpp"
 
 namespace vantor::cli {
@@ -16,5 +17,8 @@ inline constexpr int CheckUnreadable = 2;
 // was, CheckUnreadable when a file cannot be read (the others are still checked).
 int runCheck(const std::vector<std::filesystem::path>& files, OutputFormat format, std::ostream& out,
              std::ostream& err);
+
+// Adds the "check" command and its options.
+void setupCheck(CommandSetup& commands);
 
 } // namespace vantor::cli

@@ -1,8 +1,12 @@
 #include "cli/checksum_command.hpp"
 
 #include <algorithm>
+#include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "cli/command_setup.hpp"
 #include "cli/command_steps.hpp"
 #include "core/formats/track_checksum.hpp"
 #include "core/formats/track_rewrite.hpp"
@@ -59,6 +63,23 @@ int runChecksums(const std::vector<std::filesystem::path>& tracks, ChecksumActio
         exitCode = std::max(exitCode, runChecksum(track, action, out, err));
     }
     return exitCode;
+}
+
+void setupChecksum(CommandSetup& commands) {
+    struct Options {
+        std::vector<std::string> tracks;
+        bool fix = false;
+    };
+    const auto options = std::make_shared<Options>();
+    CommandSetup& checksum =
+        commands.command("checksum", "Print the stored and the computed checksum of track files");
+    checksum.texts("TRACK", options->tracks, "Track files (*.dat)", Presence::Required);
+    checksum.flag("--fix", options->fix, "Renew the stored checksum when it differs");
+    checksum.run([options] {
+        return runChecksums(pathsOf(options->tracks),
+                            options->fix ? ChecksumAction::Fix : ChecksumAction::Verify, std::cout,
+                            std::cerr);
+    });
 }
 
 } // namespace vantor::cli

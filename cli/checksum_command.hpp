@@ -4,6 +4,8 @@
 #include <ostream>
 #include <vector>
 
+#include "cli/command_setup.hpp"
+
 namespace vantor::cli {
 
 enum class ChecksumAction { Verify, Fix };
@@ -17,5 +19,8 @@ int runChecksum(const std::filesystem::path& track, ChecksumAction action, std::
 // The highest exit code counts.
 int runChecksums(const std::vector<std::filesystem::path>& tracks, ChecksumAction action, std::ostream& out,
                  std::ostream& err);
+
+// Adds the "checksum" command and its options.
+void setupChecksum(CommandSetup& commands);
 
 } // namespace vantor::cli

@@ -8,4 +8,9 @@ std::string fileNotFound(const std::string& fileName) {
     return fileName + ": " + std::string(FileNotFound);
 }
 
+std::string unknownCommand(std::string_view name) {
+    return "vantor2000-cli: unknown command \"" + std::string(name) +
+           "\"; run vantor2000-cli --help for the commands.";
+}
+
 } // namespace vantor::text

@@ -10,4 +10,11 @@ namespace vantor::text {
 // FileNotFound naming the file, where a command-line run names several.
 std::string fileNotFound(const std::string& fileName);
 
+// The command line's usage errors.
+std::string unknownCommand(std::string_view name);
+inline constexpr std::string_view ExtractUsage = "extract: give TRACK OUTPUT, or TRACK... --output-dir DIR.";
+inline constexpr std::string_view StockOutputTwice = "stock: give OUTPUT or --output-dir, not both.";
+inline constexpr std::string_view StockAllToOneFile =
+    "stock: with all, name a folder with --output-dir instead of OUTPUT.";
+
 } // namespace vantor::text

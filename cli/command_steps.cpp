@@ -42,4 +42,15 @@ int writeMagicOutput(const MagicBlock& block, const Descriptions& descriptions,
     return 0;
 }
 
+std::filesystem::path pathOf(const std::string& text) {
+    return platform::pathFromUtf8(text);
+}
+
+std::vector<std::filesystem::path> pathsOf(const std::vector<std::string>& texts) {
+    std::vector<std::filesystem::path> paths;
+    paths.reserve(texts.size());
+    std::transform(texts.begin(), texts.end(), std::back_inserter(paths), pathOf);
+    return paths;
+}
+
 } // namespace vantor::cli

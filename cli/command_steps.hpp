@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/formats/magic_block.hpp"
 #include "core/formats/magic_file.hpp"
@@ -22,5 +24,10 @@ bool namedFileFound(const std::filesystem::path& path, Messages& messages);
 int writeMagicOutput(const MagicBlock& block, const Descriptions& descriptions,
                      const std::filesystem::path& output, const std::filesystem::path& input,
                      Messages& messages);
+
+// A name as typed, in UTF-8, as a path: on Windows a path made from a narrow string would read it in
+// the system's code page.
+std::filesystem::path pathOf(const std::string& text);
+std::vector<std::filesystem::path> pathsOf(const std::vector<std::string>& texts);
 
 } // namespace vantor::cli

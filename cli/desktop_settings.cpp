@@ -1,5 +1,6 @@
 #include "cli/desktop_settings.hpp"
 
+#include "cli/command_steps.hpp"
 #include "core/platform/platform.hpp"
 #include "core/settings/settings_file.hpp"
 
@@ -11,6 +12,10 @@ std::filesystem::path desktopSettingsFile() {
         return {};
     }
     return settingsFilePath(folder);
+}
+
+Descriptions settingsDescriptions(const std::string& settingsFile) {
+    return readSettings(settingsFile.empty() ? desktopSettingsFile() : pathOf(settingsFile)).descriptions;
 }
 
 } // namespace vantor::cli

@@ -1,8 +1,13 @@
 #include "cli/diff_command.hpp"
 
 #include <cstdio>
+#include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "cli/command_setup.hpp"
+#include "cli/command_steps.hpp"
 #include "cli/json_writer.hpp"
 #include "core/messages/stream_messages.hpp"
 #include "core/operations/magic_comparison.hpp"
@@ -120,6 +125,27 @@ int runDiff(std::string_view a, std::string_view b, const DescriptionOptions& de
         writeText(out, *sourceA, *sourceB, comparison, shown);
     }
     return comparison.equal() ? 0 : 1;
+}
+
+void setupDiff(CommandSetup& commands, const std::string& settingsFile) {
+    struct Options {
+        std::string a;
+        std::string b;
+        bool json = false;
+        std::string descriptionsFile;
+    };
+    const auto options = std::make_shared<Options>();
+    CommandSetup& diff =
+        commands.command("diff", "Print the values and bump entries in which two sources differ");
+    diff.text("A", options->a, "Track file, magic data file or EXE@N", Presence::Required);
+    diff.text("B", options->b, "Track file, magic data file or EXE@N", Presence::Required);
+    diff.flag("--json", options->json, "Print JSON");
+    diff.text("--descriptions", options->descriptionsFile,
+              "Magic data file whose value lines give the descriptions", Presence::Optional, "MAGIC");
+    diff.run([options, &settingsFile] {
+        return runDiff(options->a, options->b, {pathOf(settingsFile), pathOf(options->descriptionsFile)},
+                       options->json ? OutputFormat::Json : OutputFormat::Text, std::cout, std::cerr);
+    });
 }
 
 } // namespace vantor::cli

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <string_view>
 
+#include "cli/command_setup.hpp"
 #include "cli/source_steps.hpp"
 
 namespace vantor::cli {
@@ -14,5 +16,8 @@ inline constexpr int DiffTrouble = 2;
 // when they differ, DiffTrouble when one cannot be read.
 int runDiff(std::string_view a, std::string_view b, const DescriptionOptions& descriptions,
             OutputFormat format, std::ostream& out, std::ostream& err);
+
+// Adds the "diff" command and its options; settingsFile is the one given with --settings.
+void setupDiff(CommandSetup& commands, const std::string& settingsFile);
 
 } // namespace vantor::cli

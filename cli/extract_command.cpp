@@ -1,9 +1,16 @@
 #include "cli/extract_command.hpp"
 
 #include <algorithm>
+#include <iostream>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "cli/cli_texts.hpp"
+#include "cli/command_setup.hpp"
 #include "cli/command_steps.hpp"
+#include "cli/desktop_settings.hpp"
 #include "cli/output_folder.hpp"
 #include "core/formats/track_file.hpp"
 #include "core/formats/track_layout.hpp"
@@ -51,6 +58,34 @@ int runExtractAll(const std::vector<std::filesystem::path>& tracks, const std::f
                                        descriptions, err));
     }
     return exitCode;
+}
+
+void setupExtract(CommandSetup& commands, const std::string& settingsFile) {
+    struct Options {
+        std::vector<std::string> files;
+        std::string folder;
+    };
+    const auto options = std::make_shared<Options>();
+    CommandSetup& extract = commands.command(
+        "extract", "Write a track file's custom magic data as a magic data file: TRACK OUTPUT, or "
+                   "TRACK... --output-dir DIR for NAME.md2 in DIR");
+    extract.texts("TRACK", options->files,
+                  "Track file (*.dat), then the magic data file to write (*.md2), - for standard output",
+                  Presence::Required);
+    extract.text("--output-dir", options->folder,
+                 "Write each TRACK as NAME.md2 into this folder, created when missing", Presence::Optional,
+                 "DIR");
+    extract.run([options, &settingsFile] {
+        const Descriptions descriptions = settingsDescriptions(settingsFile);
+        if (!options->folder.empty()) {
+            return runExtractAll(pathsOf(options->files), pathOf(options->folder), descriptions, std::cerr);
+        }
+        if (options->files.size() != 2) {
+            std::cerr << text::ExtractUsage << '\n';
+            return UsageError;
+        }
+        return runExtract(pathOf(options->files[0]), pathOf(options->files[1]), descriptions, std::cerr);
+    });
 }
 
 } // namespace vantor::cli

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "cli/command_setup.hpp"
 #include "core/formats/magic_file.hpp"
 
 namespace vantor::cli {
@@ -19,5 +21,9 @@ int runExtract(const std::filesystem::path& track, const std::filesystem::path& 
 // anything is written. Exit code 0 when all were written, else 1.
 int runExtractAll(const std::vector<std::filesystem::path>& tracks, const std::filesystem::path& outputFolder,
                   const Descriptions& descriptions, std::ostream& err);
+
+// Adds the "extract" command and its arguments, taking the value descriptions from the settings file given
+// with --settings or else the desktop program's.
+void setupExtract(CommandSetup& commands, const std::string& settingsFile);
 
 } // namespace vantor::cli

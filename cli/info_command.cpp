@@ -1,8 +1,13 @@
 #include "cli/info_command.hpp"
 
 #include <cstdint>
+#include <iostream>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "cli/command_setup.hpp"
 #include "cli/command_steps.hpp"
 #include "core/formats/info_block.hpp"
 #include "core/formats/track_info_fields.hpp"
@@ -45,6 +50,21 @@ int runInfo(const std::filesystem::path& track, const InfoChanges& changes, std:
         messages.show(MessageKind::Error, error.what());
         return 1;
     }
+}
+
+void setupInfo(CommandSetup& commands) {
+    struct Options {
+        std::string track;
+        InfoChanges changes;
+    };
+    const auto options = std::make_shared<Options>();
+    CommandSetup& info =
+        commands.command("info", "Print a track's info block, or save changed laps and split points");
+    info.text("TRACK", options->track, "Track file (*.dat)", Presence::Required);
+    info.givenText("--laps", options->changes.laps, "Laps as typed; empty removes the pair");
+    info.givenText("--split1", options->changes.split1, "Split point 1, an integer");
+    info.givenText("--split2", options->changes.split2, "Split point 2, an integer");
+    info.run([options] { return runInfo(pathOf(options->track), options->changes, std::cout, std::cerr); });
 }
 
 } // namespace vantor::cli

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "cli/command_setup.hpp"
+
 namespace vantor::cli {
 
 // The fields to change, as typed into the track info dialog; an absent one keeps its shown text.
@@ -20,5 +22,8 @@ struct InfoChanges {
 // when the track is missing, holds no info block or a file operation fails (the track unchanged).
 int runInfo(const std::filesystem::path& track, const InfoChanges& changes, std::ostream& out,
             std::ostream& err);
+
+// Adds the "info" command and its options.
+void setupInfo(CommandSetup& commands);
 
 } // namespace vantor::cli

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "cli/command_setup.hpp"
 #include "core/formats/track_file.hpp"
 
 namespace vantor::cli {
@@ -12,5 +13,8 @@ namespace vantor::cli {
 // stays as it was).
 int runInsert(const std::filesystem::path& track, const std::filesystem::path& magic, BackupChoice backup,
               std::ostream& err);
+
+// Adds the "insert" command and its options.
+void setupInsert(CommandSetup& commands);
 
 } // namespace vantor::cli

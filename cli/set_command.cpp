@@ -1,8 +1,13 @@
 #include "cli/set_command.hpp"
 
 #include <charconv>
+#include <iostream>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "cli/command_setup.hpp"
 #include "cli/command_steps.hpp"
 #include "cli/file_messages.hpp"
 #include "core/formats/bump_table_text.hpp"
@@ -63,20 +68,20 @@ int runSet(const std::filesystem::path& target, const std::vector<std::string>& 
             messages.show(MessageKind::Error, "\"" + assignment +
                                                   "\" is not NUMBER=VALUE with a value number from 1 to 130 "
                                                   "and an integer value.");
-            return SetUsageError;
+            return UsageError;
         }
         changes.push_back(*change);
     }
     if (changes.empty() && bumpTableFile.empty()) {
         messages.show(MessageKind::Error, "Nothing to set: give NUMBER=VALUE or --bump-table FILE.");
-        return SetUsageError;
+        return UsageError;
     }
     const SourceNaming naming = nameSource(platform::utf8FromPath(target));
     if (naming.name && naming.name->kind == SourceKind::StockData) {
         targetMessages.show(MessageKind::Error,
                             "the game executable is never written; set changes a track file "
                             "or a magic data file.");
-        return SetUsageError;
+        return UsageError;
     }
     return reportingIoErrors(targetMessages, [&] {
         std::optional<std::vector<BumpEntry>> bumpTable;
@@ -97,6 +102,25 @@ int runSet(const std::filesystem::path& target, const std::vector<std::string>& 
                                       ? SetMagicFileValues(target, changes, bumpTable, targetMessages)
                                       : SetTrackValues(target, changes, bumpTable, targetMessages);
         return result == EditResult::Changed ? 0 : 1;
+    });
+}
+
+void setupSet(CommandSetup& commands) {
+    struct Options {
+        std::string target;
+        std::vector<std::string> assignments;
+        std::string bumpTableFile;
+    };
+    const auto options = std::make_shared<Options>();
+    CommandSetup& set =
+        commands.command("set", "Change values and the bump table of a track file or a magic data file");
+    set.text("TARGET", options->target, "Track file or magic data file (*.md2, *.md)", Presence::Required);
+    set.texts("NUMBER=VALUE", options->assignments, "Value number 1 to 130 and its new value");
+    set.text("--bump-table", options->bumpTableFile,
+             "Text file of FIRST,SECOND lines that replaces the bump table", Presence::Optional, "FILE");
+    set.run([options] {
+        return runSet(pathOf(options->target), options->assignments, pathOf(options->bumpTableFile),
+                      std::cerr);
     });
 }
 

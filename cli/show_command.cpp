@@ -1,8 +1,13 @@
 #include "cli/show_command.hpp"
 
 #include <cstdio>
+#include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "cli/command_setup.hpp"
+#include "cli/command_steps.hpp"
 #include "cli/json_writer.hpp"
 #include "core/formats/value_encoding.hpp"
 #include "core/messages/stream_messages.hpp"
@@ -120,6 +125,26 @@ int runShow(const std::vector<std::string>& sources, const DescriptionOptions& d
         json.finish();
     }
     return exitCode;
+}
+
+void setupShow(CommandSetup& commands, const std::string& settingsFile) {
+    struct Options {
+        std::vector<std::string> sources;
+        bool json = false;
+        std::string descriptionsFile;
+    };
+    const auto options = std::make_shared<Options>();
+    CommandSetup& show = commands.command("show", "Print the 130 values and the bump table of magic data");
+    show.texts("SOURCE", options->sources,
+               "Track file, magic data file (*.md2, *.md) or EXE@N, the stock data of track N",
+               Presence::Required);
+    show.flag("--json", options->json, "Print JSON");
+    show.text("--descriptions", options->descriptionsFile,
+              "Magic data file whose value lines give the descriptions", Presence::Optional, "MAGIC");
+    show.run([options, &settingsFile] {
+        return runShow(options->sources, {pathOf(settingsFile), pathOf(options->descriptionsFile)},
+                       options->json ? OutputFormat::Json : OutputFormat::Text, std::cout, std::cerr);
+    });
 }
 
 } // namespace vantor::cli

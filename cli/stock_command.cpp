@@ -1,9 +1,15 @@
 #include "cli/stock_command.hpp"
 
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "cli/cli_texts.hpp"
+#include "cli/command_setup.hpp"
 #include "cli/command_steps.hpp"
+#include "cli/desktop_settings.hpp"
 #include "cli/output_folder.hpp"
 #include "core/formats/game_executable.hpp"
 #include "core/messages/stream_messages.hpp"
@@ -19,7 +25,7 @@ int runStock(const std::filesystem::path& exe, std::string_view number, const st
         messages.show(MessageKind::Error,
                       "\"" + std::string(number) +
                           "\" is not a track number; NUMBER is a whole number from 1 to 17.");
-        return StockUsageError;
+        return UsageError;
     }
     return reportingIoErrors(messages, [&] {
         if (!namedFileFound(exe, messages)) {
@@ -52,6 +58,41 @@ int runStockInto(const std::filesystem::path& exe, std::string_view number,
         }
     }
     return 0;
+}
+
+void setupStock(CommandSetup& commands, const std::string& settingsFile) {
+    struct Options {
+        std::string exe;
+        std::string number;
+        std::string output;
+        std::string folder;
+    };
+    const auto options = std::make_shared<Options>();
+    CommandSetup& stock =
+        commands.command("stock", "Write a track's stock magic data from the game executable");
+    stock.text("EXE", options->exe, "Game executable (KX7_2000.EXE)", Presence::Required);
+    stock.text("NUMBER", options->number, "Track number, 1 to 17, or all", Presence::Required);
+    stock.text("OUTPUT", options->output,
+               "Magic data file to write (default magic2k_NN.md2), - for standard output");
+    stock.text("--output-dir", options->folder, "Write magic2k_NN.md2 into this folder, created when missing",
+               Presence::Optional, "DIR");
+    stock.run([options, &settingsFile] {
+        const Descriptions descriptions = settingsDescriptions(settingsFile);
+        if (!options->folder.empty() && !options->output.empty()) {
+            std::cerr << text::StockOutputTwice << '\n';
+            return UsageError;
+        }
+        if (options->number == "all" && !options->output.empty()) {
+            std::cerr << text::StockAllToOneFile << '\n';
+            return UsageError;
+        }
+        if (options->number == "all" || !options->folder.empty()) {
+            return runStockInto(pathOf(options->exe), options->number, pathOf(options->folder), descriptions,
+                                std::cerr);
+        }
+        return runStock(pathOf(options->exe), options->number, pathOf(options->output), descriptions,
+                        std::cerr);
+    });
 }
 
 } // namespace vantor::cli
