@@ -25,10 +25,14 @@ void writeText(std::ostream& out, const Finding& finding) {
     if (finding.line) {
         out << ':' << *finding.line;
     }
-    out << ": " << severityName(finding.severity) << ": " << finding.message << '\n';
+    out << ": " << severityName(finding.severity) << ": " << finding.message;
+    if (finding.followsFrom) {
+        out << " (follows from line " << *finding.followsFrom << ')';
+    }
+    out << '\n';
 }
 
-void writeJson(JsonWriter& json, const Finding& finding) {
+void writeJson(JsonWriter& json, const Finding& finding, const MagicSource* reference) {
     json.beginObject();
     json.key("file");
     json.value(finding.file);
@@ -40,14 +44,28 @@ void writeJson(JsonWriter& json, const Finding& finding) {
     json.value(severityName(finding.severity));
     json.key("message");
     json.value(finding.message);
+    json.key("follows_from");
+    json.value(finding.followsFrom);
+    if (reference != nullptr) {
+        json.key("reference");
+        json.value(reference->name.given);
+    }
     json.endObject();
 }
 
 } // namespace
 
-int runCheck(const std::vector<std::filesystem::path>& files, OutputFormat format, std::ostream& out,
-             std::ostream& err) {
+int runCheck(const std::vector<std::filesystem::path>& files, const CheckOptions& options,
+             OutputFormat format, std::ostream& out, std::ostream& err) {
     StreamMessages messages(err);
+    const std::optional<DescriptionSources> described =
+        readDescriptionSources({options.settingsFile, {}}, messages);
+    std::optional<MagicSource> reference;
+    if (!described ||
+        (!options.against.empty() && !(reference = loadNamedSource(options.against, messages)))) {
+        return CheckUnreadable;
+    }
+    const CheckContext context{&described->settings, reference ? &*reference : nullptr};
     JsonWriter json(out);
     if (format == OutputFormat::Json) {
         json.beginArray();
@@ -60,12 +78,12 @@ int runCheck(const std::vector<std::filesystem::path>& files, OutputFormat forma
                 fileMessages.show(MessageKind::Error, text::FileNotFound);
                 return 1;
             }
-            for (const Finding& finding : checkFileContents(readFile(file), platform::utf8FromPath(file))) {
+            for (const Finding& finding : checkFile(file, platform::utf8FromPath(file), context)) {
                 if (finding.severity != Severity::Note) {
                     exitCode = std::max(exitCode, 1);
                 }
                 if (format == OutputFormat::Json) {
-                    writeJson(json, finding);
+                    writeJson(json, finding, context.reference);
                 } else {
                     writeText(out, finding);
                 }
@@ -83,10 +101,11 @@ int runCheck(const std::vector<std::filesystem::path>& files, OutputFormat forma
     return exitCode;
 }
 
-void setupCheck(CommandSetup& commands) {
+void setupCheck(CommandSetup& commands, const std::string& settingsFile) {
     struct Options {
         std::vector<std::string> files;
         bool json = false;
+        std::string against;
     };
     const auto options = std::make_shared<Options>();
     CommandSetup& check = commands.command(
@@ -94,9 +113,12 @@ void setupCheck(CommandSetup& commands) {
         "Find what the lenient readers would silently get wrong in magic data files and track files");
     check.texts("FILE", options->files, "Magic data file (*.md2, *.md) or track file", Presence::Required);
     check.flag("--json", options->json, "One JSON list of findings");
-    check.run([options] {
-        return runCheck(pathsOf(options->files), options->json ? OutputFormat::Json : OutputFormat::Text,
-                        std::cout, std::cerr);
+    check.text("--against", options->against,
+               "Track file, magic data file or EXE@N the files were made from, to compare with",
+               Presence::Optional, "REFERENCE");
+    check.run([options, &settingsFile] {
+        return runCheck(pathsOf(options->files), {options->against, pathOf(settingsFile)},
+                        options->json ? OutputFormat::Json : OutputFormat::Text, std::cout, std::cerr);
     });
 }
 

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     setupStock(commands, settingsFile);
     setupInfo(commands);
     setupShow(commands, settingsFile);
-    setupCheck(commands);
+    setupCheck(commands, settingsFile);
     setupDiff(commands, settingsFile);
     setupSet(commands);
 

@@ -1,5 +1,8 @@
 #include "app/editor/vantor_magic_editor.hpp"
 
+#include <algorithm>
+#include <set>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,11 +42,19 @@
 #include "core/platform/file_name.hpp"
 #include "core/platform/file_system.hpp"
 #include "core/util/integer_text.hpp"
+#include "core/util/little_endian.hpp"
 
 namespace text = vantor::text;
 using vantor::BumpEntry;
 
 namespace {
+
+// A track finding's offset, beside the line of a magic data file's in Qt::UserRole.
+constexpr int OffsetRole = Qt::UserRole + 1;
+// A track's header word at offset 20 locates its magic data area, counting from offset 32; the
+// values follow the area's 4-byte marker.
+constexpr std::uint64_t AreaStartWord = 20;
+constexpr std::uint64_t AreaValuesBias = 32 + 4;
 
 // The rows selected in a view, in the model below any filter, ascending.
 std::vector<int> selectedSourceRows(const QTableView& view) {
@@ -442,29 +453,83 @@ void TFMagicEditor::showFindings() {
     runGuarded(this, [this, &findings] {
         findings = vantor::checkFileContents(vantor::readFile(source_.name.file), source_.name.given);
     });
+    // A shift's start comes first, so that Enter goes to where it starts; what follows from it is
+    // greyed and indented.
+    std::set<int> starts;
+    for (const vantor::Finding& finding : findings) {
+        if (finding.followsFrom) {
+            starts.insert(*finding.followsFrom);
+        }
+    }
+    std::stable_partition(findings.begin(), findings.end(), [&](const vantor::Finding& finding) {
+        return finding.line && !finding.followsFrom && starts.contains(*finding.line);
+    });
     for (const vantor::Finding& finding : findings) {
         QString shown =
             qText(vantor::severityName(finding.severity)) + QStringLiteral(": ") + qText(finding.message);
         if (finding.line) {
             shown = qText(text::LineFinding).arg(*finding.line) + shown;
         }
+        if (finding.followsFrom) {
+            shown = QStringLiteral("    ") + shown;
+        }
         auto* item = new QListWidgetItem(shown, findingsList);
         item->setToolTip(shown);
+        if (finding.followsFrom) {
+            item->setForeground(findingsList->palette().brush(QPalette::Disabled, QPalette::Text));
+        }
         if (finding.line) {
             item->setData(Qt::UserRole, *finding.line);
+        }
+        if (finding.offset) {
+            item->setData(OffsetRole, QVariant::fromValue<qulonglong>(*finding.offset));
         }
     }
     if (findings.empty()) {
         new QListWidgetItem(qText(text::NoFindings), findingsList);
+    } else {
+        findingsList->setCurrentRow(0);
     }
 }
 
 void TFMagicEditor::selectFinding(QListWidgetItem* item) {
+    if (const QVariant offset = item->data(OffsetRole); offset.isValid()) {
+        selectTrackOffset(offset.toULongLong());
+        return;
+    }
     const QVariant line = item->data(Qt::UserRole);
     if (!line.isValid()) {
         return;
     }
-    const int number = line.toInt() - vantor::ValueLineOffset;
+    selectValueOrEntry(line.toInt() - vantor::ValueLineOffset, line.toInt() - vantor::FirstBumpLine);
+}
+
+void TFMagicEditor::selectTrackOffset(std::uint64_t offset) {
+    std::uint64_t values = 0;
+    runGuarded(this, [&] {
+        values =
+            vantor::readU32(vantor::readFileRange(source_.name.file, AreaStartWord, 4), 0) + AreaValuesBias;
+    });
+    if (offset < values) {
+        return;
+    }
+    const std::uint64_t inBlock = offset - values;
+    if (inBlock >= vantor::ValueAreaSize) {
+        const auto entry = static_cast<int>((inBlock - vantor::ValueAreaSize) / vantor::BumpEntrySize);
+        selectValueOrEntry(0, entry);
+        return;
+    }
+    // The value whose slot holds the offset: the last one starting at or before it.
+    int number = 1;
+    for (int k = 1; k <= vantor::MagicValueCount; ++k) {
+        if (vantor::valueSlot(k).offset <= inBlock) {
+            number = k;
+        }
+    }
+    selectValueOrEntry(number, -1);
+}
+
+void TFMagicEditor::selectValueOrEntry(int number, int entry) {
     if (number >= 1 && number <= vantor::MagicValueCount) {
         // A filtered table may hide the row.
         differencesOnlyAction->setChecked(false);
@@ -475,7 +540,6 @@ void TFMagicEditor::selectFinding(QListWidgetItem* item) {
         valuesView->setFocus();
         return;
     }
-    const int entry = line.toInt() - vantor::FirstBumpLine;
     if (entry >= 0 && entry < bumpModel_->rowCount()) {
         selectBumpRow(entry);
         bumpView->scrollTo(bumpView->currentIndex());

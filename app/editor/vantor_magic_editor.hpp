@@ -95,6 +95,10 @@ private:
     void updateTitle();
     void updateCommands();
     void selectFinding(QListWidgetItem* item);
+    // The value or bump entry of the opened track that holds the byte at offset.
+    void selectTrackOffset(std::uint64_t offset);
+    // Value number (1 to 130), else bump entry (from 0); anything else selects nothing.
+    void selectValueOrEntry(int number, int entry);
     void selectBumpRow(int row);
     int currentBumpRow() const;
     void compareWith(const vantor::SourceName& name);

@@ -17,12 +17,12 @@ std::string_view severityName(Severity severity) {
     return {};
 }
 
-void FindingList::atLine(int line, Severity severity, std::string message) {
-    findings_.push_back({file_, line, std::nullopt, severity, std::move(message)});
+void FindingList::atLine(int line, Severity severity, std::string message, std::optional<int> followsFrom) {
+    findings_.push_back({file_, line, std::nullopt, severity, std::move(message), followsFrom});
 }
 
 void FindingList::atOffset(std::uint64_t offset, Severity severity, std::string message) {
-    findings_.push_back({file_, std::nullopt, offset, severity, std::move(message)});
+    findings_.push_back({file_, std::nullopt, offset, severity, std::move(message), std::nullopt});
 }
 
 std::vector<Finding> FindingList::take() {

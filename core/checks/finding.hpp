@@ -23,6 +23,9 @@ struct Finding {
     std::optional<std::uint64_t> offset;
     Severity severity;
     std::string message;
+    // The line of the finding this one follows from: a value read one line off behind the line
+    // where a shift starts says nothing new about the file.
+    std::optional<int> followsFrom;
 
     bool operator==(const Finding&) const = default;
 };
@@ -32,7 +35,7 @@ class FindingList {
 public:
     explicit FindingList(std::string file)
         : file_(std::move(file)) {}
-    void atLine(int line, Severity severity, std::string message);
+    void atLine(int line, Severity severity, std::string message, std::optional<int> followsFrom = {});
     void atOffset(std::uint64_t offset, Severity severity, std::string message);
     std::vector<Finding> take();
 

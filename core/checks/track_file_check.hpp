@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,5 +16,9 @@ namespace vantor {
 // block that cannot be read (a missing one is a note). Every finding has an offset, which its
 // message names too.
 std::vector<Finding> checkTrackContents(std::span<const std::uint8_t> contents, const std::string& file);
+
+// The same for the track file at path, reading only its header, its magic data area and its end,
+// and its checksum in pieces as the bytes stream past. Raises IoError.
+std::vector<Finding> checkTrackFile(const std::filesystem::path& path, const std::string& file);
 
 } // namespace vantor

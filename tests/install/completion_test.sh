@@ -57,12 +57,14 @@ expect_including "--help --settings --version" "$options" "--"
 expect_including "--help --laps --settings --split1 --split2 --version" "$options" "info" "--"
 expect_including "--backup --help --settings --version" "$options" "--settings" "my.ini" "insert" "--"
 expect_exactly "--fix" "checksum" "--f"
+expect_exactly "--against" "check" "monza.md2" "--a"
 expect_exactly "--descriptions" "diff" "a.dat" "b.md2" "--d"
 expect_exactly "--output-dir" "stock" "KX7_2000.EXE" "all" "--o"
 expect_exactly "--bump-table" "set" "t.dat" "7=1" "--b"
 # File names are left to bash: after a command, and as the value of --settings.
 expect_exactly "" "insert" ""
 expect_exactly "" "--settings" ""
+expect_exactly "" "check" "monza.md2" "--against" ""
 
 [ "$failures" -eq 0 ] || exit 1
 echo "Completion answers as expected"

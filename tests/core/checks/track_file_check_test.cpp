@@ -8,6 +8,7 @@
 
 #include "core/formats/track_checksum.hpp"
 #include "core/util/little_endian.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "tests/support/track_fixture.hpp"
 
 namespace vantor {
@@ -118,6 +119,28 @@ TEST_P(TrackFileCheckTest, FindsWhatWouldReadWrong) {
         EXPECT_NE(findings[i].message.find(std::to_string(c.expected[i].offset)), std::string::npos)
             << findings[i].message;
     }
+}
+
+// The file is read only in pieces: the header, the area, the end and the checksum as it streams.
+TEST_P(TrackFileCheckTest, ReadingTheFileInPiecesFindsTheSame) {
+    const TrackCase& c = GetParam();
+    testing::TempFolder folder;
+    folder.write("monza.dat", c.track);
+    EXPECT_EQ(checkTrackFile(folder.path() / "monza.dat", "monza.dat"),
+              checkTrackContents(c.track, "monza.dat"));
+}
+
+// An info block longer than the end that is read for it first is read from the whole track.
+TEST(TrackFileCheckTest, LongInfoBlockIsReadWhole) {
+    std::vector<std::uint8_t> track = trackWithArea(blockWithEntries(2, 1).markedForm(), 100'000);
+    const std::string block = std::string(1, '\0') + "#KX7INFO|name|" + std::string(80'000, 'x') + "|#";
+    std::copy(block.begin(), block.end(),
+              track.end() - static_cast<std::ptrdiff_t>(ChecksumSize + block.size()));
+    renewTrackChecksum(track);
+    testing::TempFolder folder;
+    folder.write("monza.dat", track);
+    const std::vector<Finding> findings = checkTrackFile(folder.path() / "monza.dat", "monza.dat");
+    EXPECT_EQ(findings, std::vector<Finding>{}) << findings.front().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, TrackFileCheckTest, ::testing::ValuesIn(trackCases()),
