@@ -451,7 +451,8 @@ void TFMagicEditor::showFindings() {
     }
     std::vector<vantor::Finding> findings;
     runGuarded(this, [this, &findings] {
-        findings = vantor::checkFileContents(vantor::readFile(source_.name.file), source_.name.given);
+        findings = vantor::checkFileContents(vantor::readFile(source_.name.file), source_.name.given,
+                                             {&context_.descriptions, nullptr});
     });
     // A shift's start comes first, so that Enter goes to where it starts; what follows from it is
     // greyed and indented.

@@ -23,12 +23,14 @@
 #include "app/services/text_conversion.hpp"
 #include "core/formats/game_executable.hpp"
 #include "core/formats/magic_file.hpp"
+#include "core/formats/track_checksum.hpp"
 #include "core/formats/track_file.hpp"
 #include "core/formats/track_layout.hpp"
 #include "core/messages/texts.hpp"
 #include "core/operations/magic_file_edit.hpp"
 #include "core/operations/track_block_edit.hpp"
 #include "core/platform/file_system.hpp"
+#include "core/util/little_endian.hpp"
 #include "tests/app/caption_fit.hpp"
 #include "tests/app/fake_desktop_services.hpp"
 #include "tests/support/magic_text_fixture.hpp"
@@ -466,12 +468,60 @@ private slots:
         open(magic);
         QCOMPARE(editor_->findingsList->count(), 2);
         QVERIFY(editor_->findingsList->item(0)->text().startsWith("line 9: error: value 7"));
-        QVERIFY(editor_->findingsList->item(1)->text().startsWith("line 11: warning: value 9"));
+        QVERIFY(editor_->findingsList->item(1)->text().startsWith("line 11: error: value 9"));
         editor_->findingsList->setCurrentRow(1);
         editor_->findingsList->setFocus();
         QTest::keyClick(editor_->findingsList, Qt::Key_Return);
         const QModelIndex current = editor_->valuesView->currentIndex();
         QCOMPARE(current.siblingAtColumn(MagicValuesModel::Number).data().toInt(), 9);
+    }
+
+    // A value line deleted: the line where the shift starts is listed first and is the current
+    // one, so Enter goes there; what follows from it is indented and greyed.
+    void listsTheShiftStartFirst() {
+        std::vector<std::pair<int, std::string>> lines;
+        for (int k = 1; k <= vantor::MagicValueCount; ++k) {
+            lines.emplace_back(k, std::to_string(k % 90) + " ; setting " + std::to_string(k));
+        }
+        std::string text = magicText(lines, {"1,2"});
+        const std::string deleted = "50 ; setting 50\r\n";
+        text.erase(text.find(deleted), deleted.size());
+        // The settings' descriptions, which the file was written with, tell the lines apart.
+        MagicEditorContext described = context();
+        for (int k = 1; k <= vantor::MagicValueCount; ++k) {
+            described.descriptions[static_cast<std::size_t>(k - 1)] = "setting " + std::to_string(k);
+        }
+        showEditor(new TFMagicEditor(*vantor::loadSource(fileSource(files_->write("m.md2", text))).source,
+                                     std::move(described)));
+        QVERIFY(editor_->findingsList->count() > 1);
+        QVERIFY2(editor_->findingsList->item(0)->text().startsWith(
+                     "line 52: error: the line of value 50 is missing"),
+                 qPrintable(editor_->findingsList->item(0)->text()));
+        QCOMPARE(editor_->findingsList->currentRow(), 0);
+        QVERIFY(editor_->findingsList->item(1)->text().startsWith("    line "));
+        QVERIFY(editor_->findingsList->item(1)->foreground() != editor_->findingsList->item(0)->foreground());
+        editor_->findingsList->setFocus();
+        QTest::keyClick(editor_->findingsList, Qt::Key_Return);
+        const QModelIndex current = editor_->valuesView->currentIndex();
+        QCOMPARE(current.siblingAtColumn(MagicValuesModel::Number).data().toInt(), 50);
+    }
+
+    // A track finding names an offset: activating it selects the value that holds that byte.
+    void selectsTheValueAtATrackFindingsOffset() {
+        auto track = trackWithBlock(5);
+        // The area ends inside value 64 (offset 96 of the value area), which the check finds.
+        const std::uint32_t start = vantor::readU32(track, 20);
+        vantor::writeU32(track, 24, start + 4 + 96);
+        vantor::renewTrackChecksum(track);
+        open(files_->write("t.dat", track));
+        const QList<QListWidgetItem*> found = editor_->findingsList->findItems(
+            QStringLiteral("runs past the end of its area"), Qt::MatchContains);
+        QCOMPARE(found.size(), 1);
+        editor_->findingsList->setCurrentItem(found.front());
+        editor_->findingsList->setFocus();
+        QTest::keyClick(editor_->findingsList, Qt::Key_Return);
+        const QModelIndex current = editor_->valuesView->currentIndex();
+        QCOMPARE(current.siblingAtColumn(MagicValuesModel::Number).data().toInt(), 64);
     }
 
     // Keyboard first: the tab order runs values, bump table, buttons; every command has a shortcut
