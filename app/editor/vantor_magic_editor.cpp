@@ -36,6 +36,7 @@
 #include "core/checks/file_check.hpp"
 #include "core/formats/game_executable.hpp"
 #include "core/formats/magic_file.hpp"
+#include "core/formats/track_layout.hpp"
 #include "core/messages/texts.hpp"
 #include "core/operations/magic_comparison.hpp"
 #include "core/operations/magic_file_edit.hpp"
@@ -51,10 +52,6 @@ namespace {
 
 // A track finding's offset, beside the line of a magic data file's in Qt::UserRole.
 constexpr int OffsetRole = Qt::UserRole + 1;
-// A track's header word at offset 20 locates its magic data area, counting from offset 32; the
-// values follow the area's 4-byte marker.
-constexpr std::uint64_t AreaStartWord = 20;
-constexpr std::uint64_t AreaValuesBias = 32 + 4;
 
 // The rows selected in a view, in the model below any filter, ascending.
 std::vector<int> selectedSourceRows(const QTableView& view) {
@@ -508,8 +505,8 @@ void TFMagicEditor::selectFinding(QListWidgetItem* item) {
 void TFMagicEditor::selectTrackOffset(std::uint64_t offset) {
     std::uint64_t values = 0;
     runGuarded(this, [&] {
-        values =
-            vantor::readU32(vantor::readFileRange(source_.name.file, AreaStartWord, 4), 0) + AreaValuesBias;
+        values = vantor::readU32(vantor::readFileRange(source_.name.file, vantor::AreaStartOffset, 4), 0) +
+                 vantor::AreaBias + vantor::MagicMarker.size();
     });
     if (offset < values) {
         return;
