@@ -299,7 +299,6 @@ private:
 struct Shift {
     // The line named as the start, 0 when the values are read as shown.
     int start = 0;
-    Severity severity = Severity::Error;
     std::string message;
 };
 
@@ -808,7 +807,7 @@ std::vector<Finding> MagicTextCheck::run() {
     findSections();
     findShift();
     if (shift_.start > 0) {
-        findings_.atLine(shift_.start, shift_.severity, shift_.message);
+        findings_.atLine(shift_.start, Severity::Error, shift_.message);
     }
     checkLineEnds();
     if (!line(2).empty()) {
