@@ -564,8 +564,10 @@ void MagicTextCheck::findExtraLine(const std::vector<ValueEntry>& entries, const
     int bestRank = 0;
     for (std::size_t p = 0; p < n; ++p) {
         const int cost = own[p] + late[p + 1];
-        // Among equally likely places a split line or a doubled one is the likeliest.
-        const int rank = splitBehind(p) ? 3 : doubled(p) ? 2 : p == MagicValueCount ? 1 : 0;
+        // Among equally likely places a split line or a doubled one is the likeliest, and of two
+        // doubled ones the one behind value 130, which leaves every value as shown.
+        const bool behind130 = p == MagicValueCount;
+        const int rank = splitBehind(p) ? 4 : doubled(p) ? (behind130 ? 3 : 2) : behind130 ? 1 : 0;
         if (cost < best || (cost == best && rank > bestRank)) {
             best = cost;
             extra = p;
