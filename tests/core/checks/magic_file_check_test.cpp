@@ -178,6 +178,11 @@ std::vector<CheckCase> checkCases() {
         {"TextOnLine2",
          magicText({}).insert(23, "my monza setup"),
          {{2, Severity::Note, "line 2 should be empty"}}},
+        // Every line is like its neighbours, so any could be the doubled one: the one behind
+        // value 130 leaves every value as shown.
+        {"DoubledLastLineAmongEqualLines",
+         doubledLine(magicText({}), 132),
+         {{133, Severity::Note, "stands behind value 130"}}},
         {"ExtraLineBehindValue130",
          doubledLine(describedText(), 132),
          {{133, Severity::Note, "stands behind value 130"}}},
