@@ -127,6 +127,15 @@ BumpEntry MagicBlock::bumpEntry(std::size_t index) const {
     return {readU16(bytes_, offset), readU16(bytes_, offset + 2)};
 }
 
+std::vector<BumpEntry> MagicBlock::bumpTable() const {
+    std::vector<BumpEntry> table;
+    table.reserve(bumpEntryCount());
+    for (std::size_t i = 0; i < bumpEntryCount(); ++i) {
+        table.push_back(bumpEntry(i));
+    }
+    return table;
+}
+
 std::vector<std::uint8_t> MagicBlock::markedForm() const {
     const std::size_t entryBytes = bumpEntryCount() * BumpEntrySize;
     std::vector<std::uint8_t> marked(EmptyMarkedBlockSize + entryBytes, 0xFF);

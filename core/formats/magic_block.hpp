@@ -48,6 +48,7 @@ public:
     // Only whole 4-byte entries count: a trailing end mark is not an entry.
     std::size_t bumpEntryCount() const { return (bytes_.size() - ValueAreaSize) / BumpEntrySize; }
     BumpEntry bumpEntry(std::size_t index) const;
+    std::vector<BumpEntry> bumpTable() const;
     // Replaces the bump table, and any end mark or stray word behind it, with the entries.
     void setBumpTable(std::span<const BumpEntry> entries);
 

@@ -6,6 +6,7 @@
 
 #include "core/formats/magic_file.hpp"
 #include "core/messages/texts.hpp"
+#include "core/operations/magic_comparison.hpp"
 #include "core/platform/file_system.hpp"
 #include "core/platform/platform.hpp"
 #include "core/util/text_lines.hpp"
@@ -142,13 +143,23 @@ MagicTextEdit editMagicText(std::span<const std::uint8_t> source, const std::str
 }
 
 EditResult SetMagicFileValues(const std::filesystem::path& file, std::span<const ValueChange> changes,
-                              const std::optional<std::vector<BumpEntry>>& bumpTable, Messages& messages) {
+                              const std::optional<std::vector<BumpEntry>>& bumpTable, Messages& messages,
+                              const EditConditions& conditions) {
     if (!fileExists(file)) {
         messages.show(MessageKind::Error, text::FileNotFound);
         return EditResult::FileNotFound;
     }
-    const MagicTextEdit edit =
-        editMagicText(readFile(file), platform::utf8FromPath(file), changes, bumpTable);
+    const std::vector<std::uint8_t> source = readFile(file);
+    if (conditions.asRead) {
+        // A file that no longer compiles is told by the edit below, as the compiler tells it.
+        const MagicCompilation current = compileMagicText(source);
+        if (current.outcome == MagicCompilation::Outcome::Compiled &&
+            !compareBlocks(bareBlockOf(current.markedBlock), *conditions.asRead).equal()) {
+            messages.show(MessageKind::Error, text::MagicFileChanged);
+            return EditResult::Outdated;
+        }
+    }
+    const MagicTextEdit edit = editMagicText(source, platform::utf8FromPath(file), changes, bumpTable);
     if (!edit.text) {
         messages.show(MessageKind::Error, edit.refusal);
         return EditResult::Refused;

@@ -28,9 +28,11 @@ MagicTextEdit editMagicText(std::span<const std::uint8_t> source, const std::str
                             std::span<const ValueChange> changes,
                             const std::optional<std::vector<BumpEntry>>& bumpTable);
 
-// Edits the magic data file in place through editMagicText and replaces it in one step. Raises
-// IoError, with the file unchanged.
+// Edits the magic data file in place through editMagicText and replaces it in one step. A file
+// that no longer reads as conditions.asRead is refused with MagicFileChanged. Raises IoError, with
+// the file unchanged.
 EditResult SetMagicFileValues(const std::filesystem::path& file, std::span<const ValueChange> changes,
-                              const std::optional<std::vector<BumpEntry>>& bumpTable, Messages& messages);
+                              const std::optional<std::vector<BumpEntry>>& bumpTable, Messages& messages,
+                              const EditConditions& conditions = {});
 
 } // namespace vantor

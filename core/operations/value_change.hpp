@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/formats/magic_block.hpp"
+#include "core/formats/track_file.hpp"
 
 namespace vantor {
 
@@ -19,7 +20,17 @@ struct ValueChange {
 enum class EditResult {
     FileNotFound, // "File not found!" was told; nothing happened
     Refused,      // told why; the file is unchanged
+    Outdated,     // the file no longer holds the block read: told; the file is unchanged
     Changed,
+};
+
+// How a file's block is edited beyond the changes themselves.
+struct EditConditions {
+    // The block as the caller read it. When the file holds another one now, another program
+    // changed it meanwhile, and the edit, made from what was read, would undo that change.
+    std::optional<MagicBlock> asRead;
+    // Tracks only: whether the track is first copied to ".bak".
+    BackupChoice backup = BackupChoice::None;
 };
 
 // "value 7 = 120 is outside -151 to 104, the range of a biased byte".

@@ -125,5 +125,28 @@ TEST(MagicFileEditTest, RefusalsLeaveTheFileAsItWas) {
     EXPECT_EQ(compiled(readBytes(file)).value(7), 12);
 }
 
+// Given the block as read, an edit of a file that another program changed since is refused, so
+// that the save does not undo that change; the file as read is edited as before.
+TEST(MagicFileEditTest, RefusesAFileChangedSinceItWasRead) {
+    const testing::TempFolder folder;
+    const auto file = folder.write("car.md2", describedFile());
+    const MagicBlock asRead = compiled(bytesOf(describedFile()));
+    testing::RecordingMessages messages;
+    const ValueChange meanwhile{3, 5};
+    ASSERT_EQ(SetMagicFileValues(file, {&meanwhile, 1}, std::nullopt, messages), EditResult::Changed);
+    const std::vector<std::uint8_t> changed = readBytes(file);
+
+    const ValueChange mine{7, 12};
+    EXPECT_EQ(SetMagicFileValues(file, {&mine, 1}, std::nullopt, messages, {asRead}), EditResult::Outdated);
+    EXPECT_EQ(readBytes(file), changed);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].second, text::MagicFileChanged);
+
+    EXPECT_EQ(SetMagicFileValues(file, {&mine, 1}, std::nullopt, messages, {compiled(changed)}),
+              EditResult::Changed);
+    EXPECT_EQ(compiled(readBytes(file)).value(7), 12);
+    EXPECT_EQ(compiled(readBytes(file)).value(3), 5);
+}
+
 } // namespace
 } // namespace vantor

@@ -70,5 +70,29 @@ TEST_F(TrackBlockEditTest, RefusalsLeaveTheTrackAsItWas) {
     EXPECT_EQ(messages.shown[1].second, text::NoCustomMagicData);
 }
 
+// Given the block as read, an edit of a track whose block another program changed since is
+// refused before the backup or the rewrite; the track as read is edited, backed up when asked.
+TEST_F(TrackBlockEditTest, RefusesATrackChangedSinceItWasRead) {
+    const auto track = customTrack();
+    const MagicBlock asRead = testing::blockWithEntries(3, 5);
+    const ValueChange meanwhile{3, 5};
+    ASSERT_EQ(SetTrackValues(track, {&meanwhile, 1}, std::nullopt, messages), EditResult::Changed);
+    const std::vector<std::uint8_t> changed = readBytes(track);
+
+    const ValueChange mine{7, 12};
+    const EditConditions outdated{asRead, BackupChoice::CopyToBak};
+    EXPECT_EQ(SetTrackValues(track, {&mine, 1}, std::nullopt, messages, outdated), EditResult::Outdated);
+    EXPECT_EQ(readBytes(track), changed);
+    EXPECT_FALSE(std::filesystem::exists(folder / "monza.bak"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].second, text::TrackMagicDataChanged);
+
+    const EditConditions current{readCustomMagicBlock(changed), BackupChoice::CopyToBak};
+    EXPECT_EQ(SetTrackValues(track, {&mine, 1}, std::nullopt, messages, current), EditResult::Changed);
+    EXPECT_EQ(readBytes(folder / "monza.bak"), changed);
+    EXPECT_EQ(readCustomMagicBlock(readBytes(track)).value(7), 12);
+    EXPECT_EQ(readCustomMagicBlock(readBytes(track)).value(3), 5);
+}
+
 } // namespace
 } // namespace vantor
