@@ -55,4 +55,11 @@ std::optional<std::string> fileToEditAtStart(const std::vector<std::string>& arg
     return name;
 }
 
+std::optional<std::string> fileNotToEditAtStart(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1 || isTrackFile(arguments.front()) || isMagicFile(arguments.front())) {
+        return std::nullopt;
+    }
+    return arguments.front();
+}
+
 } // namespace vantor::app

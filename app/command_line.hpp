@@ -22,4 +22,8 @@ void RunCommandLine(const std::vector<std::string>& arguments, Messages& message
 // (a file manager's "Open with").
 std::optional<std::string> fileToEditAtStart(const std::vector<std::string>& arguments);
 
+// With exactly one argument whose name is neither a track file's nor a magic data file's: that
+// argument, for the window to tell why no editor opens.
+std::optional<std::string> fileNotToEditAtStart(const std::vector<std::string>& arguments);
+
 } // namespace vantor::app

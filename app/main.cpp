@@ -96,8 +96,8 @@ int runWindows(QApplication& application, const std::vector<std::string>& argume
     }
     mainWindow.show();
     // Once the start-up has settled, as when the file had been opened from the menu.
-    if (const auto file = vantor::app::fileToEditAtStart(arguments)) {
-        QTimer::singleShot(0, &mainWindow, [&mainWindow, file] { mainWindow.openMagicEditor(*file); });
+    if (arguments.size() == 1) {
+        QTimer::singleShot(0, &mainWindow, [&mainWindow, &arguments] { mainWindow.openAtStart(arguments); });
     }
     const int code = application.exec();
     FEditKX7info = nullptr;

@@ -8,6 +8,7 @@
 
 #include "app/services/app_texts.hpp"
 #include "app/services/box_messages.hpp"
+#include "app/services/desktop_services.hpp"
 #include "app/services/guarded.hpp"
 #include "app/services/text_conversion.hpp"
 #include "app/widgets/design_layout.hpp"
@@ -19,12 +20,8 @@ namespace text = vantor::text;
 
 namespace {
 
-std::string textOf(const QLineEdit* edit) {
-    return edit->text().toLocal8Bit().toStdString();
-}
-
 void setText(QLineEdit* edit, const std::string& value) {
-    edit->setText(QString::fromLocal8Bit(value.data(), qsizetype(value.size())));
+    edit->setText(fromSingleByte(value));
 }
 
 } // namespace
@@ -129,6 +126,7 @@ void TFEditKX7info::FormShow() {
         return;
     }
     const vantor::TrackInfoFields fields = vantor::fieldsFromInfo(InfoList);
+    fieldsRead_ = fields;
     setText(EName, fields.name);
     setText(ECountry, fields.country);
     setText(EAuthor, fields.author);
@@ -137,11 +135,39 @@ void TFEditKX7info::FormShow() {
     setText(ESplit2, fields.split2);
 }
 
+std::optional<std::string> TFEditKX7info::fieldBytes(const QLineEdit* edit, const std::string& read) {
+    if (edit->text() == fromSingleByte(read)) {
+        return read;
+    }
+    const QString refused = firstCharacterNotSingleByte(edit->text());
+    if (!refused.isEmpty()) {
+        DesktopServices::current().showMessage(this, qText(text::ErrorCaption), QMessageBox::Critical,
+                                               qText(text::NotInTrackText).arg(refused));
+        return std::nullopt;
+    }
+    return toSingleByte(edit->text());
+}
+
 void TFEditKX7info::BSaveClick() {
-    runGuarded(this, [this] {
+    // A character the track cannot hold is refused before anything is written, and the dialog
+    // stays for it to be mended.
+    vantor::TrackInfoFields typed;
+    const std::pair<QLineEdit*, std::pair<std::string*, const std::string*>> fields[] = {
+        {EName, {&typed.name, &fieldsRead_.name}},       {ECountry, {&typed.country, &fieldsRead_.country}},
+        {EAuthor, {&typed.author, &fieldsRead_.author}}, {ELaps, {&typed.laps, &fieldsRead_.laps}},
+        {ESplit1, {&typed.split1, &fieldsRead_.split1}}, {ESplit2, {&typed.split2, &fieldsRead_.split2}},
+    };
+    for (const auto& [edit, target] : fields) {
+        const auto bytes = fieldBytes(edit, *target.second);
+        if (!bytes) {
+            edit->setFocus();
+            return;
+        }
+        *target.first = *bytes;
+    }
+    runGuarded(this, [this, &typed] {
         const WaitCursor wait;
-        vantor::applyFields(InfoList, {textOf(EName), textOf(ECountry), textOf(EAuthor), textOf(ELaps),
-                                       textOf(ESplit1), textOf(ESplit2)});
+        vantor::applyFields(InfoList, typed);
         BoxMessages messages(this);
         vantor::WriteKX7Info(trackFile_(), InfoRead, InfoList, messages);
     });

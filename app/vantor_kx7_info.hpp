@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <QDialog>
 
 #include "app/services/dialog_instance.hpp"
 #include "core/formats/info_block.hpp"
+#include "core/formats/track_info_fields.hpp"
 
 class QFrame;
 class QLabel;
@@ -52,7 +55,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The field's bytes: as read when its text is as shown, else the text typed; empty, with the
+    // refusal told, when it holds a character a track's text cannot hold.
+    std::optional<std::string> fieldBytes(const QLineEdit* edit, const std::string& read);
+
     std::function<std::filesystem::path()> trackFile_;
+    // The fields as read at the last showing, byte for byte.
+    vantor::TrackInfoFields fieldsRead_;
 };
 
 inline DialogInstance<TFEditKX7info> FEditKX7info;

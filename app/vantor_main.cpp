@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
+#include "app/command_line.hpp"
 #include "app/editor/vantor_magic_editor.hpp"
 #include "app/services/app_texts.hpp"
 #include "app/services/box_messages.hpp"
@@ -319,18 +320,46 @@ void TFVantor::openMagicEditor(const std::filesystem::path& file) {
         const vantor::SourceName name{vantor::isMagicFileName(file) ? vantor::SourceKind::MagicFile
                                                                     : vantor::SourceKind::TrackFile,
                                       file, 0, file.string()};
+        if (name.kind == vantor::SourceKind::TrackFile) {
+            // Told as the insertion tells it, rather than as whatever read of it fails first.
+            const vantor::SplicePlan plan = vantor::planSplice(vantor::readFile(file), 0);
+            if (!plan.splice) {
+                BoxMessages(this).show(
+                    vantor::MessageKind::Error,
+                    text::invalidTrackFile(vantor::platform::utf8FromPath(file), plan.refusal));
+                return;
+            }
+        }
         vantor::SourceLoad load = vantor::loadSource(name);
         if (!load.source) {
             BoxMessages(this).show(vantor::MessageKind::Error, load.refusal);
             return;
         }
-        MagicEditorContext context{Descriptions, GameExePath, [this] {
+        MagicEditorContext context{Descriptions, GameExePath,
+                                   [this] {
                                        return CBBackup->isChecked() ? vantor::BackupChoice::CopyToBak
                                                                     : vantor::BackupChoice::None;
-                                   }};
+                                   },
+                                   SettingsFileName};
         auto* editor = new TFMagicEditor(std::move(*load.source), std::move(context), this);
         editor->show();
     });
+}
+
+void TFVantor::openAtStart(const std::vector<std::string>& arguments) {
+    if (const auto ignored = vantor::app::fileNotToEditAtStart(arguments)) {
+        DesktopServices::current().showMessage(this, qText(text::InformationCaption),
+                                               QMessageBox::Information,
+                                               qText(text::NothingToEditAtStart).arg(qFileName(*ignored)));
+        return;
+    }
+    const auto file = vantor::app::fileToEditAtStart(arguments);
+    if (!file) {
+        return;
+    }
+    // Named in its picker, so that "Insert data" and "Edit KX7info" act on it as well.
+    (vantor::isMagicFileName(*file) ? FEMagicFile : FETrackFile)->setFileName(qFileName(*file));
+    openMagicEditor(*file);
 }
 
 void TFVantor::updateInsertCommand() {

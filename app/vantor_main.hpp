@@ -97,6 +97,9 @@ public:
     // Opens the magic data editor on a track's custom block or on a magic data file; tells why
     // when the file holds none.
     void openMagicEditor(const std::filesystem::path& file);
+    // For a start with one argument, once the window is shown: names the file in its picker and
+    // opens the editor on it, or tells why no editor opens.
+    void openAtStart(const std::vector<std::string>& arguments);
 
 protected:
     bool event(QEvent* event) override;

@@ -40,8 +40,9 @@ void BM_OpenEditorOnTwoMegabyteTrack(benchmark::State& state) {
     const vantor::SourceName name{vantor::SourceKind::TrackFile, track, 0, track.string()};
     for (auto _ : state) {
         auto load = vantor::loadSource(name);
-        auto* editor = new TFMagicEditor(
-            std::move(*load.source), {vantor::Descriptions{}, {}, [] { return vantor::BackupChoice::None; }});
+        auto* editor =
+            new TFMagicEditor(std::move(*load.source),
+                              {vantor::Descriptions{}, {}, [] { return vantor::BackupChoice::None; }, {}});
         editor->show();
         // Until the window system has it on screen, without the test library's sleeping waits.
         while (!editor->windowHandle()->isExposed()) {

@@ -15,22 +15,87 @@ using vantor::BumpEntry;
 
 BumpTableModel::BumpTableModel(MagicDocument& document, QObject* parent)
     : CheckedTableModel(parent)
-    , document_(document) {
-    connect(&document_, &MagicDocument::bumpTableChanged, this, &BumpTableModel::reload);
+    , document_(document)
+    , shown_(document.bumpTable()) {
+    connect(&document_, &MagicDocument::bumpTableChanged, this, &BumpTableModel::followTable);
     connect(&document_, &MagicDocument::comparisonChanged, this, &BumpTableModel::reload);
 }
 
 void BumpTableModel::reload() {
-    // Rows come and go with entries; the view keeps its current row where it can.
     beginResetModel();
+    shown_ = document_.bumpTable();
     endResetModel();
+}
+
+void BumpTableModel::followTable() {
+    const std::vector<BumpEntry>& after = document_.bumpTable();
+    const std::vector<BumpEntry> before = shown_;
+    // What lies between the unchanged start and the unchanged end is what the step changed.
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t start = 0;
+    while (start < shorter && before[start] == after[start]) {
+        ++start;
+    }
+    std::size_t end = 0;
+    while (end < shorter - start && before[before.size() - 1 - end] == after[after.size() - 1 - end]) {
+        ++end;
+    }
+    const std::size_t removed = before.size() - start - end;
+    const std::size_t inserted = after.size() - start - end;
+    if (document_.other()) {
+        // The compared entries stay on their rows: only the number of rows may change at the end.
+        const std::size_t theirs = document_.other()->bumpEntryCount();
+        const int rowsBefore = int(std::max(before.size(), theirs));
+        const int rowsAfter = int(std::max(after.size(), theirs));
+        if (rowsAfter > rowsBefore) {
+            beginInsertRows({}, rowsBefore, rowsAfter - 1);
+        } else if (rowsAfter < rowsBefore) {
+            beginRemoveRows({}, rowsAfter, rowsBefore - 1);
+        }
+        shown_ = after;
+        if (rowsAfter > rowsBefore) {
+            endInsertRows();
+        } else if (rowsAfter < rowsBefore) {
+            endRemoveRows();
+        }
+        // Which rows differ may change anywhere.
+        if (rowsAfter > 0) {
+            emit dataChanged(index(0, 0), index(rowsAfter - 1, ColumnCount - 1));
+        }
+        return;
+    }
+    const auto first = int(start);
+    if (removed == 2 && inserted == 2 && before[start] == after[start + 1] &&
+        before[start + 1] == after[start]) {
+        beginMoveRows({}, first + 1, first + 1, {}, first);
+        shown_ = after;
+        endMoveRows();
+        return;
+    }
+    // Rows come or go first, the rows kept then change: at each signal the rows hold what it says.
+    const auto changed = int(std::min(removed, inserted));
+    const auto at = std::ptrdiff_t(first + changed);
+    if (inserted > removed) {
+        beginInsertRows({}, first + changed, first + int(inserted) - 1);
+        shown_.insert(shown_.begin() + at, after.begin() + at,
+                      after.begin() + std::ptrdiff_t(start + inserted));
+        endInsertRows();
+    } else if (removed > inserted) {
+        beginRemoveRows({}, first + changed, first + int(removed) - 1);
+        shown_.erase(shown_.begin() + at, shown_.begin() + std::ptrdiff_t(start + removed));
+        endRemoveRows();
+    }
+    shown_ = after;
+    if (changed > 0) {
+        emit dataChanged(index(first, 0), index(first + changed - 1, ColumnCount - 1));
+    }
 }
 
 int BumpTableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) {
         return 0;
     }
-    const std::size_t own = document_.bumpTable().size();
+    const std::size_t own = shown_.size();
     const std::size_t theirs = document_.other() ? document_.other()->bumpEntryCount() : 0;
     return int(std::max(own, theirs));
 }
@@ -42,10 +107,10 @@ int BumpTableModel::columnCount(const QModelIndex& parent) const {
 std::optional<std::uint16_t> BumpTableModel::numberAt(int row, int column) const {
     const auto index = std::size_t(row);
     if (column == First || column == Second) {
-        if (index >= document_.bumpTable().size()) {
+        if (index >= shown_.size()) {
             return std::nullopt;
         }
-        const BumpEntry& entry = document_.bumpTable()[index];
+        const BumpEntry& entry = shown_[index];
         return column == First ? entry.first : entry.second;
     }
     const auto& other = document_.other();
@@ -103,8 +168,7 @@ QVariant BumpTableModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags BumpTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = CheckedTableModel::flags(index);
-    if ((index.column() == First || index.column() == Second) &&
-        std::size_t(index.row()) < document_.bumpTable().size()) {
+    if ((index.column() == First || index.column() == Second) && std::size_t(index.row()) < shown_.size()) {
         flags |= Qt::ItemIsEditable;
     }
     return flags;
@@ -125,9 +189,8 @@ bool BumpTableModel::setData(const QModelIndex& index, const QVariant& value, in
     if (!number) {
         return false;
     }
-    std::vector<BumpEntry> table = document_.bumpTable();
-    BumpEntry& entry = table[std::size_t(index.row())];
+    BumpEntry entry = shown_[std::size_t(index.row())];
     (index.column() == First ? entry.first : entry.second) = *number;
-    document_.editBumpTable(std::move(table), qText(text::ChangeEntryStep).arg(index.row() + 1));
+    document_.changeBumpEntry(std::size_t(index.row()), entry);
     return true;
 }

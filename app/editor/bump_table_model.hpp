@@ -1,13 +1,17 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "app/editor/checked_table_model.hpp"
+#include "core/formats/magic_block.hpp"
 
 class MagicDocument;
 
 // The bump table of the document, one entry a row, and beside it the compared source's entries.
-// While comparing there is a row for every entry of either table.
+// While comparing there is a row for every entry of either table. An edit is told to the views as
+// the rows it inserts, removes, moves or changes, so that a view keeps its current cell, its
+// selection and an open editor.
 class BumpTableModel : public CheckedTableModel {
     Q_OBJECT
 
@@ -27,7 +31,10 @@ public:
 
 private:
     std::optional<std::uint16_t> numberAt(int row, int column) const;
+    void followTable();
     void reload();
 
     MagicDocument& document_;
+    // The document's table as the views were last told it.
+    std::vector<vantor::BumpEntry> shown_;
 };

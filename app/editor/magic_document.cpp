@@ -2,8 +2,11 @@
 
 #include <QUndoCommand>
 
+#include "app/services/app_texts.hpp"
+#include "app/services/text_conversion.hpp"
 #include "core/operations/magic_comparison.hpp"
 
+namespace text = vantor::text;
 using vantor::BumpEntry;
 using vantor::MagicBlock;
 
@@ -29,20 +32,27 @@ private:
     std::vector<Change> changes_;
 };
 
+// The bump table before and after one step, and the row each side shows.
+struct BumpTableStep {
+    std::vector<BumpEntry> before;
+    std::vector<BumpEntry> after;
+    std::optional<std::size_t> rowBefore;
+    std::optional<std::size_t> rowAfter;
+};
+
 // The bump table changed in one step: an entry edited, added, removed or moved, or entries copied.
 // The whole table is kept on both sides; it is small.
 class BumpTableEditCommand : public QUndoCommand {
 public:
-    BumpTableEditCommand(MagicDocument& document, std::vector<BumpEntry> before, std::vector<BumpEntry> after,
-                         const QString& text, QUndoCommand* parent = nullptr);
+    BumpTableEditCommand(MagicDocument& document, BumpTableStep step, const QString& text,
+                         QUndoCommand* parent = nullptr);
 
     void undo() override;
     void redo() override;
 
 private:
     MagicDocument& document_;
-    std::vector<BumpEntry> before_;
-    std::vector<BumpEntry> after_;
+    BumpTableStep step_;
 };
 
 ValueEditCommand::ValueEditCommand(MagicDocument& document, std::vector<Change> changes, const QString& text,
@@ -55,45 +65,50 @@ void ValueEditCommand::undo() {
     for (const Change& change : changes_) {
         document_.storeValue(change.number, change.before);
     }
+    emit document_.valueStepShown(changes_.front().number);
 }
 
 void ValueEditCommand::redo() {
     for (const Change& change : changes_) {
         document_.storeValue(change.number, change.after);
     }
+    emit document_.valueStepShown(changes_.front().number);
 }
 
-BumpTableEditCommand::BumpTableEditCommand(MagicDocument& document, std::vector<BumpEntry> before,
-                                           std::vector<BumpEntry> after, const QString& text,
+BumpTableEditCommand::BumpTableEditCommand(MagicDocument& document, BumpTableStep step, const QString& text,
                                            QUndoCommand* parent)
     : QUndoCommand(text, parent)
     , document_(document)
-    , before_(std::move(before))
-    , after_(std::move(after)) {}
+    , step_(std::move(step)) {}
 
 void BumpTableEditCommand::undo() {
-    document_.storeBumpTable(before_);
+    document_.storeBumpTable(step_.before);
+    if (step_.rowBefore) {
+        emit document_.bumpStepShown(*step_.rowBefore);
+    }
 }
 
 void BumpTableEditCommand::redo() {
-    document_.storeBumpTable(after_);
+    document_.storeBumpTable(step_.after);
+    if (step_.rowAfter) {
+        emit document_.bumpStepShown(*step_.rowAfter);
+    }
+}
+
+// The row the table shows after rows were removed: the first one behind them, else the last.
+std::optional<std::size_t> rowAfterRemoval(std::size_t first, std::size_t size) {
+    if (size == 0) {
+        return std::nullopt;
+    }
+    return std::min(first, size - 1);
 }
 
 } // namespace
 
-std::vector<BumpEntry> bumpTableOf(const MagicBlock& block) {
-    std::vector<BumpEntry> table;
-    table.reserve(block.bumpEntryCount());
-    for (std::size_t i = 0; i < block.bumpEntryCount(); ++i) {
-        table.push_back(block.bumpEntry(i));
-    }
-    return table;
-}
-
 MagicDocument::MagicDocument(const MagicBlock& block, QObject* parent)
     : QObject(parent)
     , values_(block)
-    , bumpTable_(bumpTableOf(block)) {}
+    , bumpTable_(block.bumpTable()) {}
 
 MagicBlock MagicDocument::block() const {
     MagicBlock block = values_;
@@ -115,11 +130,118 @@ void MagicDocument::editValues(const std::vector<std::pair<int, std::int32_t>>& 
     }
 }
 
-void MagicDocument::editBumpTable(std::vector<BumpEntry> table, const QString& what) {
+void MagicDocument::startOver(const MagicBlock& block) {
+    undoStack_.clear();
+    values_ = block;
+    compare();
+    for (int number = 1; number <= vantor::MagicValueCount; ++number) {
+        emit valueChanged(number);
+    }
+    storeBumpTable(block.bumpTable());
+    undoStack_.setClean();
+}
+
+void MagicDocument::changeValue(int number, std::int32_t value) {
+    editValues({{number, value}}, qText(text::ChangeValueStep).arg(number));
+}
+
+void MagicDocument::editBumpTable(std::vector<BumpEntry> table, const QString& what,
+                                  std::optional<std::size_t> rowBefore, std::optional<std::size_t> rowAfter) {
     if (table == bumpTable_) {
         return;
     }
-    undoStack_.push(new BumpTableEditCommand(*this, bumpTable_, std::move(table), what));
+    undoStack_.push(
+        new BumpTableEditCommand(*this, {bumpTable_, std::move(table), rowBefore, rowAfter}, what));
+}
+
+void MagicDocument::changeBumpEntry(std::size_t row, BumpEntry entry) {
+    if (row >= bumpTable_.size()) {
+        return;
+    }
+    std::vector<BumpEntry> table = bumpTable_;
+    table[row] = entry;
+    editBumpTable(std::move(table), qText(text::ChangeEntryStep).arg(row + 1), row, row);
+}
+
+void MagicDocument::addBumpEntry(std::optional<std::size_t> row) {
+    std::vector<BumpEntry> table = bumpTable_;
+    const std::size_t at = row && *row < table.size() ? *row + 1 : table.size();
+    const BumpEntry entry = at > 0 ? table[at - 1] : BumpEntry{0, 0};
+    table.insert(table.begin() + std::ptrdiff_t(at), entry);
+    const auto rowBefore = at > 0 ? std::optional(at - 1) : std::nullopt;
+    undoStack_.push(new BumpTableEditCommand(*this, {bumpTable_, std::move(table), rowBefore, at},
+                                             qText(text::AddEntryStep)));
+}
+
+void MagicDocument::removeBumpEntries(const std::vector<std::size_t>& rows) {
+    std::vector<bool> removed(bumpTable_.size());
+    for (const std::size_t row : rows) {
+        if (row < removed.size()) {
+            removed[row] = true;
+        }
+    }
+    const auto first = std::size_t(std::find(removed.begin(), removed.end(), true) - removed.begin());
+    if (first == removed.size()) {
+        return;
+    }
+    std::vector<BumpEntry> table;
+    for (std::size_t row = 0; row < bumpTable_.size(); ++row) {
+        if (!removed[row]) {
+            table.push_back(bumpTable_[row]);
+        }
+    }
+    const auto rowAfter = rowAfterRemoval(first, table.size());
+    undoStack_.push(new BumpTableEditCommand(*this, {bumpTable_, std::move(table), first, rowAfter},
+                                             qText(text::RemoveEntryStep)));
+}
+
+void MagicDocument::moveBumpEntry(std::size_t row, int step) {
+    const auto target = std::ptrdiff_t(row) + step;
+    if (row >= bumpTable_.size() || target < 0 || std::size_t(target) >= bumpTable_.size()) {
+        return;
+    }
+    std::vector<BumpEntry> table = bumpTable_;
+    std::swap(table[row], table[std::size_t(target)]);
+    editBumpTable(std::move(table), qText(text::MoveEntryStep), row, std::size_t(target));
+}
+
+void MagicDocument::copyValuesFromOther(const std::vector<int>& numbers) {
+    if (!other_) {
+        return;
+    }
+    std::vector<std::pair<int, std::int32_t>> values;
+    for (const int number : numbers) {
+        values.emplace_back(number, other_->value(number));
+    }
+    editValues(values, qText(text::CopyFromOtherStep));
+}
+
+void MagicDocument::copyBumpEntriesFromOther(const std::vector<std::size_t>& rows) {
+    if (!other_ || rows.empty()) {
+        return;
+    }
+    const std::vector<BumpEntry> theirs = other_->bumpTable();
+    std::vector<BumpEntry> table = bumpTable_;
+    std::vector<bool> dropped;
+    for (const std::size_t row : rows) {
+        if (row >= theirs.size()) {
+            dropped.resize(std::max(dropped.size(), row + 1));
+            dropped[row] = true;
+            continue;
+        }
+        while (table.size() <= row) {
+            table.push_back(theirs[table.size()]);
+        }
+        table[row] = theirs[row];
+    }
+    for (std::size_t row = std::min(dropped.size(), table.size()); row-- > 0;) {
+        if (dropped[row]) {
+            table.erase(table.begin() + std::ptrdiff_t(row));
+        }
+    }
+    const std::size_t first = *std::min_element(rows.begin(), rows.end());
+    const auto rowAfter = rowAfterRemoval(first, table.size());
+    editBumpTable(std::move(table), qText(text::CopyFromOtherStep), first, rowAfter);
 }
 
 void MagicDocument::storeValue(int number, std::int32_t value) {
@@ -158,7 +280,7 @@ void MagicDocument::compare() {
 }
 
 std::vector<BumpEntry> MagicDocument::otherBumpTable() const {
-    return other_ ? bumpTableOf(*other_) : std::vector<BumpEntry>{};
+    return other_ ? other_->bumpTable() : std::vector<BumpEntry>{};
 }
 
 bool MagicDocument::valueDiffers(int number) const {

@@ -65,7 +65,7 @@ QVariant MagicValuesModel::data(const QModelIndex& index, int role) const {
             return number;
         case Description: {
             const std::string& description = descriptions_[std::size_t(number - 1)];
-            return QString::fromLocal8Bit(description.data(), qsizetype(description.size()));
+            return descriptionText(description);
         }
         case Value:
             return QString::number(document_.value(number));
@@ -134,6 +134,6 @@ bool MagicValuesModel::setData(const QModelIndex& index, const QVariant& value, 
     }
     const int number = numberOf(index.row());
     const std::int32_t typed = *vantor::parseInteger(localFileName(value.toString()));
-    document_.editValues({{number, typed}}, qText(text::ChangeValueStep).arg(number));
+    document_.changeValue(number, typed);
     return true;
 }

@@ -6,13 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -40,8 +41,11 @@
 #include "core/messages/texts.hpp"
 #include "core/operations/magic_comparison.hpp"
 #include "core/operations/magic_file_edit.hpp"
+#include "core/operations/track_block_edit.hpp"
 #include "core/platform/file_name.hpp"
 #include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
+#include "core/settings/ini_file.hpp"
 #include "core/util/integer_text.hpp"
 #include "core/util/little_endian.hpp"
 
@@ -106,11 +110,64 @@ int fitColumns(QTableView& view, std::initializer_list<int> numberColumns, const
 }
 
 void setUpTable(QTableView* view) {
+    // Rows as tall as the text needs, so that a screen holds as many of them as it can.
+    const int rowHeight = view->fontMetrics().height() + 4;
+    view->verticalHeader()->setMinimumSectionSize(rowHeight);
+    view->verticalHeader()->setDefaultSectionSize(rowHeight);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
     view->setTabKeyNavigation(false);
     view->setWordWrap(false);
+}
+
+// The most lines the findings take before they scroll.
+constexpr int MostFindingLinesShown = 6;
+
+constexpr std::string_view DividersSection = "editor";
+constexpr std::string_view SidesKey = "values_and_bump_table";
+constexpr std::string_view BumpKey = "bump_table_and_chart";
+
+// Keeps the save's messages back, so that the one telling that the file changed meanwhile can be
+// asked as a question instead.
+class HeldMessages : public vantor::Messages {
+public:
+    void show(vantor::MessageKind kind, std::string_view text) override {
+        held_.push_back({kind, std::string(text)});
+    }
+
+    void showNow(vantor::Messages& messages) const {
+        for (const auto& [kind, text] : held_) {
+            messages.show(kind, text);
+        }
+    }
+    std::string last() const { return held_.empty() ? std::string() : held_.back().second; }
+
+private:
+    std::vector<std::pair<vantor::MessageKind, std::string>> held_;
+};
+
+QString sizesText(const QSplitter& splitter) {
+    QStringList sizes;
+    for (const int size : splitter.sizes()) {
+        sizes << QString::number(size);
+    }
+    return sizes.join(QLatin1Char(','));
+}
+
+void setSizesFromText(QSplitter& splitter, const std::string& text) {
+    QList<int> sizes;
+    for (const QString& size : QString::fromStdString(text).split(QLatin1Char(','))) {
+        bool number = false;
+        const int value = size.trimmed().toInt(&number);
+        if (!number || value <= 0) {
+            return;
+        }
+        sizes << value;
+    }
+    if (sizes.size() == splitter.count()) {
+        splitter.setSizes(sizes);
+    }
 }
 
 } // namespace
@@ -142,6 +199,17 @@ TFMagicEditor::TFMagicEditor(vantor::MagicSource source, MagicEditorContext cont
 
     QUndoStack& stack = document_->undoStack();
     connect(&stack, &QUndoStack::cleanChanged, this, &TFMagicEditor::updateTitle);
+    // The check takes milliseconds: its findings follow every edit, undo and redo.
+    connect(&stack, &QUndoStack::indexChanged, this, &TFMagicEditor::showFindings);
+    connect(document_, &MagicDocument::valueStepShown, this, &TFMagicEditor::selectValue);
+    connect(document_, &MagicDocument::bumpStepShown, this, &TFMagicEditor::selectBumpRow);
+    // Rows of the bump table that stop or start differing are hidden or shown as they change.
+    const auto showBumpRows = [this] { showBumpDifferencesOnly(); };
+    connect(bumpModel_, &QAbstractItemModel::rowsInserted, this, showBumpRows);
+    connect(bumpModel_, &QAbstractItemModel::rowsRemoved, this, showBumpRows);
+    connect(bumpModel_, &QAbstractItemModel::rowsMoved, this, showBumpRows);
+    connect(bumpModel_, &QAbstractItemModel::dataChanged, this, showBumpRows);
+    connect(bumpModel_, &QAbstractItemModel::modelReset, this, showBumpRows);
     connect(document_, &MagicDocument::bumpTableChanged, this,
             [this] { bumpChart->setEntries(document_->bumpTable()); });
     connect(document_, &MagicDocument::comparisonChanged, this, [this] {
@@ -155,9 +223,12 @@ TFMagicEditor::TFMagicEditor(vantor::MagicSource source, MagicEditorContext cont
                 [this](const QString& reason) { statusBar()->showMessage(reason); });
     }
     bumpChart->setEntries(document_->bumpTable());
+    readFileContents();
     updateTitle();
     updateCommands();
     showFindings();
+    fitToScreen(screen()->availableGeometry().size());
+    restoreDividers();
     valuesView->setFocus();
     valuesView->setCurrentIndex(valuesFilter_->index(0, MagicValuesModel::Value));
 }
@@ -222,18 +293,23 @@ void TFMagicEditor::buildViews() {
     findingsLabel->setBuddy(findingsList);
     connect(findingsList, &QListWidget::itemActivated, this, &TFMagicEditor::selectFinding);
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {addEntryButton, removeEntryButton, moveUpButton, moveDownButton}) {
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
+    // Two by two, so that on a small screen the bump side leaves the values their room.
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(addEntryButton, 0, 0);
+    buttons->addWidget(removeEntryButton, 0, 1);
+    buttons->addWidget(moveUpButton, 1, 0);
+    buttons->addWidget(moveDownButton, 1, 1);
+    buttons->setColumnStretch(2, 1);
     auto* bumpSide = new QWidget;
     auto* bumpLayout = new QVBoxLayout(bumpSide);
     bumpLayout->setContentsMargins(0, 0, 0, 0);
     bumpLayout->addWidget(bumpLabel);
     bumpLayout->addWidget(bumpView, 1);
     bumpLayout->addLayout(buttons);
-    bumpLayout->addWidget(bumpChart, 1);
+    bumpSplitter = new QSplitter(Qt::Vertical);
+    bumpSplitter->addWidget(bumpSide);
+    bumpSplitter->addWidget(bumpChart);
+    bumpSplitter->setChildrenCollapsible(false);
 
     valuesLabel = new QLabel(qText(text::ValuesLabel));
     valuesLabel->setBuddy(valuesView);
@@ -243,20 +319,22 @@ void TFMagicEditor::buildViews() {
     valuesLayout->addWidget(valuesLabel);
     valuesLayout->addWidget(valuesView);
 
-    auto* sides = new QSplitter(Qt::Horizontal);
-    sides->addWidget(valuesSide);
-    sides->addWidget(bumpSide);
-    // Every column of the values shows whole, the compared one included; the bump side has the rest.
-    const int valuesWidth = fitColumns(*valuesView, {MagicValuesModel::Value}, QString::number(INT32_MIN),
-                                       {{MagicValuesModel::OtherValue, MagicValuesModel::Value}});
-    const int bumpWidth = fitColumns(*bumpView, {BumpTableModel::First, BumpTableModel::Second},
-                                     QString::number(vantor::EndMark - 1),
-                                     {{BumpTableModel::OtherFirst, BumpTableModel::First},
-                                      {BumpTableModel::OtherSecond, BumpTableModel::Second}});
-    sides->setSizes({valuesWidth, bumpWidth});
-    sides->setStretchFactor(0, 0);
-    sides->setStretchFactor(1, 1);
-    sides->setChildrenCollapsible(false);
+    sidesSplitter = new QSplitter(Qt::Horizontal);
+    sidesSplitter->addWidget(valuesSide);
+    sidesSplitter->addWidget(bumpSplitter);
+    // Every column of the values shows whole, the compared one included; the description takes
+    // what width is left, and gives it back first when there is too little.
+    valuesWidth_ = fitColumns(*valuesView, {MagicValuesModel::Value}, QString::number(INT32_MIN),
+                              {{MagicValuesModel::OtherValue, MagicValuesModel::Value}});
+    bumpWidth_ = fitColumns(*bumpView, {BumpTableModel::First, BumpTableModel::Second},
+                            QString::number(vantor::EndMark - 1),
+                            {{BumpTableModel::OtherFirst, BumpTableModel::First},
+                             {BumpTableModel::OtherSecond, BumpTableModel::Second}});
+    valuesView->horizontalHeader()->setSectionResizeMode(MagicValuesModel::Description, QHeaderView::Stretch);
+    valuesView->horizontalHeader()->setMinimumSectionSize(fontMetrics().averageCharWidth() * 6);
+    sidesSplitter->setStretchFactor(0, 1);
+    sidesSplitter->setStretchFactor(1, 0);
+    sidesSplitter->setChildrenCollapsible(false);
 
     auto* findingsSide = new QWidget;
     auto* findingsLayout = new QVBoxLayout(findingsSide);
@@ -264,10 +342,15 @@ void TFMagicEditor::buildViews() {
     findingsLayout->addWidget(findingsLabel);
     findingsLayout->addWidget(findingsList);
 
+    findingsSplitter = new QSplitter(Qt::Vertical);
+    findingsSplitter->addWidget(sidesSplitter);
+    findingsSplitter->addWidget(findingsSide);
+    findingsSplitter->setStretchFactor(0, 1);
+    findingsSplitter->setStretchFactor(1, 0);
+    findingsSplitter->setChildrenCollapsible(false);
     auto* client = new QWidget;
     auto* layout = new QVBoxLayout(client);
-    layout->addWidget(sides, 4);
-    layout->addWidget(findingsSide, 1);
+    layout->addWidget(findingsSplitter);
     setCentralWidget(client);
 
     setTabOrder(valuesView, bumpView);
@@ -276,12 +359,32 @@ void TFMagicEditor::buildViews() {
     setTabOrder(removeEntryButton, moveUpButton);
     setTabOrder(moveUpButton, moveDownButton);
     setTabOrder(moveDownButton, findingsList);
+}
 
+void TFMagicEditor::fitToScreen(const QSize& available) {
     // Room for both tables whole and a chart as wide as the bump table, within the screen.
-    const QSize wanted(valuesWidth + bumpWidth + 3 * layout->spacing() +
-                           2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin),
-                       fontMetrics().height() * 42);
-    resize(wanted.boundedTo(screen()->availableGeometry().size() * 9 / 10));
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + sidesSplitter->handleWidth();
+    const QSize wanted(valuesWidth_ + bumpWidth_ + margins, fontMetrics().height() * 48);
+    resize(wanted.boundedTo(available * 9 / 10));
+    // The bump side keeps its own width while there is room; on a narrow screen the values keep
+    // at least their number, description and value in sight.
+    const QHeaderView& header = *valuesView->horizontalHeader();
+    const int valuesNeed = valuesView->verticalScrollBar()->sizeHint().width() +
+                           2 * valuesView->frameWidth() + header.sectionSize(MagicValuesModel::Number) +
+                           header.minimumSectionSize() * 3 + header.sectionSize(MagicValuesModel::Value);
+    const int across = width() - margins;
+    const int bump = std::max(std::min(bumpWidth_, across - valuesNeed), across / 4);
+    sidesSplitter->setSizes({across - bump, bump});
+    fitFindings();
+}
+
+void TFMagicEditor::fitFindings() {
+    // The findings take the height of their lines, up to a few; the tables keep the rest.
+    const int lines = std::clamp(findingsList->count(), 1, MostFindingLinesShown);
+    const int wanted = findingsLabel->sizeHint().height() + findingsList->sizeHintForRow(0) * lines +
+                       2 * findingsList->frameWidth() + 4;
+    const int total = findingsSplitter->height() > 0 ? findingsSplitter->height() : height();
+    findingsSplitter->setSizes({std::max(total - wanted, 0), wanted});
 }
 
 void TFMagicEditor::buildMenu() {
@@ -300,7 +403,12 @@ void TFMagicEditor::buildMenu() {
     undoAction = stack.createUndoAction(this, qText(text::UndoItem));
     undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redoAction = stack.createRedoAction(this, qText(text::RedoItem));
-    redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    // The platform's keys for redo (Ctrl+Y on Windows), and Ctrl+Shift+Z everywhere.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))) {
+        redoKeys.prepend(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    }
+    redoAction->setShortcuts(redoKeys);
     edit->addAction(undoAction);
     edit->addAction(redoAction);
     edit->addSeparator();
@@ -318,6 +426,7 @@ void TFMagicEditor::buildMenu() {
     differencesOnlyAction->setCheckable(true);
     differencesOnlyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     connect(differencesOnlyAction, &QAction::toggled, valuesFilter_, &DifferenceFilter::setDifferencesOnly);
+    connect(differencesOnlyAction, &QAction::toggled, this, &TFMagicEditor::showBumpDifferencesOnly);
     compare->addSeparator();
     stopComparingAction =
         compare->addAction(qText(text::StopComparingItem), this, &TFMagicEditor::stopComparing);
@@ -340,103 +449,106 @@ void TFMagicEditor::updateCommands() {
     valuesView->setColumnHidden(MagicValuesModel::OtherValue, !comparing);
     bumpView->setColumnHidden(BumpTableModel::OtherFirst, !comparing);
     bumpView->setColumnHidden(BumpTableModel::OtherSecond, !comparing);
-    const int row = currentBumpRow();
-    const int entries = int(document_->bumpTable().size());
-    removeEntryButton->setEnabled(row >= 0 && row < entries);
-    moveUpButton->setEnabled(row > 0 && row < entries);
-    moveDownButton->setEnabled(row >= 0 && row + 1 < entries);
+    const auto row = currentBumpEntry();
+    removeEntryButton->setEnabled(row.has_value());
+    moveUpButton->setEnabled(row && *row > 0);
+    moveDownButton->setEnabled(row && *row + 1 < document_->bumpTable().size());
 }
 
-int TFMagicEditor::currentBumpRow() const {
+std::optional<std::size_t> TFMagicEditor::currentBumpEntry() const {
     const QModelIndex current = bumpView->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    if (!current.isValid() || std::size_t(current.row()) >= document_->bumpTable().size()) {
+        return std::nullopt;
+    }
+    return std::size_t(current.row());
 }
 
-void TFMagicEditor::selectBumpRow(int row) {
-    if (row < 0 || row >= bumpModel_->rowCount()) {
+std::vector<std::size_t> TFMagicEditor::selectedBumpEntries() const {
+    std::vector<std::size_t> rows;
+    for (const int row : selectedSourceRows(*bumpView)) {
+        rows.push_back(std::size_t(row));
+    }
+    return rows;
+}
+
+void TFMagicEditor::selectBumpRow(std::size_t row) {
+    if (int(row) >= bumpModel_->rowCount()) {
         return;
     }
-    const QModelIndex index = bumpModel_->index(row, BumpTableModel::First);
-    bumpView->setCurrentIndex(index);
+    // The cell being edited stays current: only another row moves the current cell.
+    const QModelIndex current = bumpView->currentIndex();
+    const QModelIndex index =
+        bumpModel_->index(int(row), current.isValid() ? current.column() : int(BumpTableModel::First));
+    if (current != index) {
+        bumpView->setCurrentIndex(index);
+    }
     bumpView->selectionModel()->select(index,
                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    bumpView->scrollTo(index);
     updateCommands();
 }
 
+void TFMagicEditor::selectValue(int number) {
+    const QModelIndex index = valuesFilter_->mapFromSource(
+        valuesModel_->index(MagicValuesModel::rowOf(number), MagicValuesModel::Value));
+    if (!index.isValid()) {
+        return;
+    }
+    if (valuesView->currentIndex().row() != index.row()) {
+        valuesView->setCurrentIndex(index);
+    }
+    valuesView->scrollTo(index);
+}
+
 void TFMagicEditor::addEntry() {
-    // A new entry goes behind the current one, as a copy of it, so that a table can be extended
-    // in small steps; in an empty table it starts at zero.
-    std::vector<BumpEntry> table = document_->bumpTable();
-    const int row = currentBumpRow();
-    const auto at = std::size_t(row >= 0 && row < int(table.size()) ? row + 1 : int(table.size()));
-    const BumpEntry entry = at > 0 ? table[at - 1] : BumpEntry{0, 0};
-    table.insert(table.begin() + std::ptrdiff_t(at), entry);
-    document_->editBumpTable(std::move(table), qText(text::AddEntryStep));
-    selectBumpRow(int(at));
+    document_->addBumpEntry(currentBumpEntry());
 }
 
 void TFMagicEditor::removeEntries() {
-    std::vector<BumpEntry> table = document_->bumpTable();
-    std::vector<int> rows = selectedSourceRows(*bumpView);
-    std::erase_if(rows, [&table](int row) { return row >= int(table.size()); });
-    if (rows.empty()) {
-        return;
-    }
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        table.erase(table.begin() + *row);
-    }
-    document_->editBumpTable(std::move(table), qText(text::RemoveEntryStep));
-    selectBumpRow(std::min(rows.front(), int(document_->bumpTable().size()) - 1));
+    document_->removeBumpEntries(selectedBumpEntries());
 }
 
 void TFMagicEditor::moveEntry(int step) {
-    std::vector<BumpEntry> table = document_->bumpTable();
-    const int row = currentBumpRow();
-    const int target = row + step;
-    if (row < 0 || row >= int(table.size()) || target < 0 || target >= int(table.size())) {
-        return;
+    if (const auto row = currentBumpEntry()) {
+        document_->moveBumpEntry(*row, step);
     }
-    std::swap(table[std::size_t(row)], table[std::size_t(target)]);
-    document_->editBumpTable(std::move(table), qText(text::MoveEntryStep));
-    selectBumpRow(target);
 }
 
 void TFMagicEditor::copyFromOther() {
-    const auto& other = document_->other();
-    if (!other) {
-        return;
-    }
     if (bumpView->hasFocus()) {
-        // Rows the other table has are copied (added where this one is shorter); rows it lacks
-        // are removed.
-        const std::vector<BumpEntry> theirs = document_->otherBumpTable();
-        std::vector<BumpEntry> table = document_->bumpTable();
-        std::vector<int> drop;
-        for (const int row : selectedSourceRows(*bumpView)) {
-            const auto index = std::size_t(row);
-            if (index >= theirs.size()) {
-                drop.push_back(row);
-            } else {
-                while (table.size() <= index) {
-                    table.push_back(theirs[table.size()]);
-                }
-                table[index] = theirs[index];
-            }
-        }
-        for (auto row = drop.rbegin(); row != drop.rend(); ++row) {
-            if (std::size_t(*row) < table.size()) {
-                table.erase(table.begin() + *row);
-            }
-        }
-        document_->editBumpTable(std::move(table), qText(text::CopyFromOtherStep));
+        document_->copyBumpEntriesFromOther(selectedBumpEntries());
         return;
     }
-    std::vector<std::pair<int, std::int32_t>> values;
+    std::vector<int> numbers;
     for (const int row : selectedSourceRows(*valuesView)) {
-        const int number = MagicValuesModel::numberOf(row);
-        values.emplace_back(number, other->value(number));
+        numbers.push_back(MagicValuesModel::numberOf(row));
     }
-    document_->editValues(values, qText(text::CopyFromOtherStep));
+    document_->copyValuesFromOther(numbers);
+}
+
+std::vector<std::uint8_t> TFMagicEditor::editedContents() const {
+    const vantor::MagicBlock block = document_->block();
+    if (source_.name.kind == vantor::SourceKind::TrackFile) {
+        const auto marked = block.markedForm();
+        const vantor::SplicePlan plan = vantor::planSplice(fileContents_, marked.size());
+        return plan.splice ? vantor::spliced(fileContents_, marked, *plan.splice) : fileContents_;
+    }
+    const Edit edit = pendingEdit();
+    const vantor::MagicTextEdit text =
+        vantor::editMagicText(fileContents_, source_.name.given, edit.changes, edit.bumpTable);
+    return text.text ? *text.text : fileContents_;
+}
+
+TFMagicEditor::Edit TFMagicEditor::pendingEdit() const {
+    const vantor::MagicBlock block = document_->block();
+    Edit edit;
+    for (const vantor::ValueDifference& difference : vantor::compareBlocks(block, source_.block).values) {
+        edit.changes.push_back({difference.number, difference.a});
+    }
+    if (source_.block.bumpTable() != document_->bumpTable()) {
+        edit.bumpTable = document_->bumpTable();
+    }
+    return edit;
 }
 
 void TFMagicEditor::showFindings() {
@@ -446,9 +558,11 @@ void TFMagicEditor::showFindings() {
         findingsList->hide();
         return;
     }
+    // What the check says of the file as it would be saved, so that an edit that mends or makes a
+    // problem shows at once.
     std::vector<vantor::Finding> findings;
     runGuarded(this, [this, &findings] {
-        findings = vantor::checkFileContents(vantor::readFile(source_.name.file), source_.name.given,
+        findings = vantor::checkFileContents(editedContents(), source_.name.given,
                                              {&context_.descriptions, nullptr});
     });
     // A shift's start comes first, so that Enter goes to where it starts; what follows from it is
@@ -488,6 +602,7 @@ void TFMagicEditor::showFindings() {
     } else {
         findingsList->setCurrentRow(0);
     }
+    fitFindings();
 }
 
 void TFMagicEditor::selectFinding(QListWidgetItem* item) {
@@ -528,9 +643,12 @@ void TFMagicEditor::selectTrackOffset(std::uint64_t offset) {
 }
 
 void TFMagicEditor::selectValueOrEntry(int number, int entry) {
-    if (number >= 1 && number <= vantor::MagicValueCount) {
+    const bool value = number >= 1 && number <= vantor::MagicValueCount;
+    if (value || (entry >= 0 && entry < bumpModel_->rowCount())) {
         // A filtered table may hide the row.
         differencesOnlyAction->setChecked(false);
+    }
+    if (value) {
         const QModelIndex index = valuesFilter_->mapFromSource(
             valuesModel_->index(MagicValuesModel::rowOf(number), MagicValuesModel::Value));
         valuesView->setCurrentIndex(index);
@@ -539,8 +657,7 @@ void TFMagicEditor::selectValueOrEntry(int number, int entry) {
         return;
     }
     if (entry >= 0 && entry < bumpModel_->rowCount()) {
-        selectBumpRow(entry);
-        bumpView->scrollTo(bumpView->currentIndex());
+        selectBumpRow(std::size_t(entry));
         bumpView->setFocus();
     }
 }
@@ -550,60 +667,36 @@ bool TFMagicEditor::save() {
     if (source_.name.kind == vantor::SourceKind::StockData) {
         return saveAsMagicFile();
     }
-    bool saved = false;
-    runGuarded(this, [this, &saved] {
+    auto result = vantor::EditResult::Refused;
+    HeldMessages messages;
+    runGuarded(this, [this, &result, &messages] {
         const WaitCursor wait;
-        const vantor::MagicBlock block = document_->block();
-        BoxMessages messages(this);
-        if (source_.name.kind == vantor::SourceKind::TrackFile) {
-            // Saving over a block that another program changed since it was read would undo that
-            // change.
-            const auto unlessChanged =
-                [&](const vantor::MagicBlock& current) -> std::optional<std::vector<std::uint8_t>> {
-                if (!vantor::compareBlocks(current, source_.block).equal()) {
-                    messages.show(vantor::MessageKind::Error, text::TrackMagicDataChanged);
-                    return std::nullopt;
-                }
-                return block.markedForm();
-            };
-            saved = vantor::EditMagicBlock(source_.name.file, context_.backup(), messages, unlessChanged) ==
-                    vantor::InsertResult::Inserted;
-        } else {
-            saved = saveMagicFileInPlace(block, messages);
-        }
+        const Edit edit = pendingEdit();
+        // A change made by another program since the file was read is never undone by the save.
+        const vantor::EditConditions conditions{
+            source_.block, source_.name.kind == vantor::SourceKind::TrackFile ? context_.backup()
+                                                                              : vantor::BackupChoice::None};
+        result = source_.name.kind == vantor::SourceKind::TrackFile
+                     ? vantor::SetTrackValues(source_.name.file, edit.changes, edit.bumpTable, messages,
+                                              conditions)
+                     : vantor::SetMagicFileValues(source_.name.file, edit.changes, edit.bumpTable, messages,
+                                                  conditions);
     });
-    if (saved) {
-        source_.block = document_->block();
-        document_->undoStack().setClean();
-        statusBar()->showMessage(qText(text::Saved));
-        showFindings();
-    }
-    return saved;
-}
-
-// Only what differs from the file as it now reads is written, so that every other line of it stays
-// byte for byte.
-bool TFMagicEditor::saveMagicFileInPlace(const vantor::MagicBlock& block, vantor::Messages& messages) {
-    const vantor::SourceLoad current = vantor::loadSource(source_.name);
-    if (!current.source) {
-        messages.show(vantor::MessageKind::Error, current.refusal);
+    if (result == vantor::EditResult::Outdated) {
+        offerReload(qText(messages.last()));
         return false;
     }
-    if (!vantor::compareBlocks(current.source->block, source_.block).equal()) {
-        messages.show(vantor::MessageKind::Error, text::MagicFileChanged);
+    BoxMessages boxes(this);
+    messages.showNow(boxes);
+    if (result != vantor::EditResult::Changed) {
         return false;
     }
-    std::vector<vantor::ValueChange> changes;
-    for (const vantor::ValueDifference& difference :
-         vantor::compareBlocks(block, current.source->block).values) {
-        changes.push_back({difference.number, difference.a});
-    }
-    std::optional<std::vector<BumpEntry>> table;
-    if (bumpTableOf(current.source->block) != document_->bumpTable()) {
-        table = document_->bumpTable();
-    }
-    return vantor::SetMagicFileValues(source_.name.file, changes, table, messages) ==
-           vantor::EditResult::Changed;
+    source_.block = document_->block();
+    readFileContents();
+    document_->undoStack().setClean();
+    statusBar()->showMessage(qText(text::Saved));
+    showFindings();
+    return true;
 }
 
 bool TFMagicEditor::saveAsMagicFile() {
@@ -612,6 +705,12 @@ bool TFMagicEditor::saveAsMagicFile() {
                                                                 qtFileFilter(qText(text::MagicFileFilter)),
                                                                 qText(text::MagicFileExtension));
     if (!target) {
+        return false;
+    }
+    if (vantor::fileExists(toPath(*target)) &&
+        DesktopServices::current().askQuestion(this, qText(text::SaveMagicTitle),
+                                               qText(text::ReplaceFileQuestion).arg(*target),
+                                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
         return false;
     }
     bool saved = false;
@@ -625,6 +724,7 @@ bool TFMagicEditor::saveAsMagicFile() {
         saved = true;
     });
     if (saved) {
+        readFileContents();
         document_->undoStack().setClean();
         updateTitle();
         statusBar()->showMessage(qText(text::Saved));
@@ -697,5 +797,77 @@ void TFMagicEditor::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    keepDividers();
     event->accept();
+}
+
+void TFMagicEditor::showBumpDifferencesOnly() {
+    const bool filtered = differencesOnlyAction->isChecked();
+    for (int row = 0; row < bumpModel_->rowCount(); ++row) {
+        bumpView->setRowHidden(row, filtered && !document_->bumpEntryDiffers(std::size_t(row)));
+    }
+}
+
+void TFMagicEditor::readFileContents() {
+    fileContents_.clear();
+    if (source_.name.kind != vantor::SourceKind::StockData) {
+        runGuarded(this, [this] { fileContents_ = vantor::readFile(source_.name.file); });
+    }
+}
+
+void TFMagicEditor::offerReload(const QString& refusal) {
+    const auto answer = DesktopServices::current().askQuestion(
+        this, qText(text::MagicEditorCaption), qText(text::ReloadQuestion).arg(refusal),
+        QMessageBox::Reset | QMessageBox::Cancel,
+        {{QMessageBox::Reset, qText(text::ReloadButton)},
+         {QMessageBox::Cancel, qText(text::KeepEditsButton)}});
+    if (answer == QMessageBox::Reset) {
+        reload();
+    }
+}
+
+void TFMagicEditor::reload() {
+    runGuarded(this, [this] {
+        vantor::SourceLoad load = [this] {
+            const WaitCursor wait;
+            return vantor::loadSource(source_.name);
+        }();
+        if (!load.source) {
+            BoxMessages(this).show(vantor::MessageKind::Error, load.refusal);
+            return;
+        }
+        source_ = std::move(*load.source);
+        readFileContents();
+        document_->startOver(source_.block);
+        showFindings();
+    });
+}
+
+void TFMagicEditor::restoreDividers() {
+    if (context_.settingsFile.empty()) {
+        return;
+    }
+    const vantor::IniFile settings = vantor::IniFile::load(context_.settingsFile);
+    setSizesFromText(*sidesSplitter, settings.read(DividersSection, SidesKey));
+    setSizesFromText(*bumpSplitter, settings.read(DividersSection, BumpKey));
+}
+
+void TFMagicEditor::keepDividers() const {
+    if (context_.settingsFile.empty()) {
+        return;
+    }
+    // Best effort: a settings file that cannot be written costs the positions, nothing more.
+    try {
+        vantor::IniFile settings = vantor::IniFile::load(context_.settingsFile);
+        const std::string sides = sizesText(*sidesSplitter).toStdString();
+        const std::string bump = sizesText(*bumpSplitter).toStdString();
+        if (settings.read(DividersSection, SidesKey) == sides &&
+            settings.read(DividersSection, BumpKey) == bump) {
+            return;
+        }
+        settings.write(DividersSection, SidesKey, sides);
+        settings.write(DividersSection, BumpKey, bump);
+        vantor::replaceFile(context_.settingsFile, settings.toBytes());
+    } catch (const vantor::IoError&) {
+    }
 }

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <QMainWindow>
 
@@ -10,6 +12,7 @@
 #include "core/formats/track_file.hpp"
 #include "core/messages/messages.hpp"
 #include "core/operations/magic_source.hpp"
+#include "core/operations/value_change.hpp"
 
 class BumpChart;
 class BumpTableModel;
@@ -22,6 +25,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QSplitter;
 class QTableView;
 
 // What the editor takes from the main window.
@@ -31,6 +35,8 @@ struct MagicEditorContext {
     std::string gameExePath;
     // Whether a track is copied to ".bak" before it is saved, asked at each save.
     std::function<vantor::BackupChoice()> backup;
+    // Where the editor keeps the positions of its dividers between runs; none when empty.
+    std::filesystem::path settingsFile;
 };
 
 // "monza.dat", or "KX7_2000.EXE track 5" for stock data.
@@ -60,6 +66,10 @@ public:
     BumpChart* bumpChart;
     QLabel* findingsLabel;
     QListWidget* findingsList;
+    // Values beside the bump side; both above the findings; the bump table above its chart.
+    QSplitter* sidesSplitter;
+    QSplitter* findingsSplitter;
+    QSplitter* bumpSplitter;
 
     QAction* saveAction;
     QAction* saveAsAction;
@@ -82,11 +92,21 @@ public:
     void addEntry();
     void removeEntries();
     void moveEntry(int step);
+    // Drops the edits and reads the source again.
+    void reload();
+    // Sizes the window and its panes for a screen of the given size, as at its start.
+    void fitToScreen(const QSize& available);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The edits as changes to the values and bump table read from the file.
+    struct Edit {
+        std::vector<vantor::ValueChange> changes;
+        std::optional<std::vector<vantor::BumpEntry>> bumpTable;
+    };
+
     const vantor::Descriptions& shownDescriptions() const;
     void buildViews();
     void buildMenu();
@@ -99,13 +119,27 @@ private:
     void selectTrackOffset(std::uint64_t offset);
     // Value number (1 to 130), else bump entry (from 0); anything else selects nothing.
     void selectValueOrEntry(int number, int entry);
-    void selectBumpRow(int row);
-    int currentBumpRow() const;
+    void selectBumpRow(std::size_t row);
+    void selectValue(int number);
+    std::optional<std::size_t> currentBumpEntry() const;
+    std::vector<std::size_t> selectedBumpEntries() const;
+    void showBumpDifferencesOnly();
     void compareWith(const vantor::SourceName& name);
-    bool saveMagicFileInPlace(const vantor::MagicBlock& block, vantor::Messages& messages);
+    Edit pendingEdit() const;
+    std::vector<std::uint8_t> editedContents() const;
+    void readFileContents();
+    void fitFindings();
+    void offerReload(const QString& refusal);
+    void restoreDividers();
+    void keepDividers() const;
 
     vantor::MagicSource source_;
     MagicEditorContext context_;
+    // The source file as last read or saved; empty for stock data.
+    std::vector<std::uint8_t> fileContents_;
+    // The widths that show every column of each table whole.
+    int valuesWidth_ = 0;
+    int bumpWidth_ = 0;
     MagicDocument* document_;
     MagicValuesModel* valuesModel_;
     DifferenceFilter* valuesFilter_;

@@ -70,6 +70,14 @@ inline constexpr std::string_view NotAWholeNumber =
     "\"%1\" is not a whole number (decimal, or hexadecimal after $ or 0x).";
 inline constexpr std::string_view BumpNumberRange =
     "A bump table number runs from 0 to 65534: 65535 would end the table.";
+inline constexpr std::string_view ReplaceFileQuestion = "%1 already exists.\nDo you want to replace it?";
+inline constexpr std::string_view ReloadQuestion =
+    "%1\n\nReload the file and drop your edits, or keep the edits (\"Save as magic data file...\" still "
+    "saves them)?";
+inline constexpr std::string_view ReloadButton = "&Reload";
+inline constexpr std::string_view KeepEditsButton = "&Keep the edits";
+inline constexpr std::string_view NothingToEditAtStart =
+    "%1 is neither a track file (.dat) nor a magic data file (.md2, .md), so no editor was opened.";
 inline constexpr std::string_view AboutItem = "About";
 inline constexpr std::string_view TrackFileFilter = "KX7-2000 track files|*.dat|All files (*.*)|*.*";
 inline constexpr std::string_view MagicFileFilter = "KX7-2000 magic files|*.md2|All files (*.*)|*.*";
@@ -94,6 +102,8 @@ inline constexpr std::string_view InfoSplit1Label = "Split 1";
 inline constexpr std::string_view InfoSplit2Label = "Split 2";
 inline constexpr std::string_view SaveToTrackButton = "Save to track";
 inline constexpr std::string_view CancelButton = "Cancel";
+inline constexpr std::string_view NotInTrackText =
+    "\"%1\" cannot be stored in the track: its texts hold only the characters of Windows-1252.";
 inline constexpr std::string_view ExeLocationCaption = "Set KX7-2000 Location";
 inline constexpr std::string_view ExeLocationLabel = "KX7_2000.EXE Location : ";
 inline constexpr std::string_view ExeFileFilter = "KX7_2000.EXE|KX7_2000.EXE|All files (*.*)|*.*";

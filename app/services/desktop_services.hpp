@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 
 #include <QMessageBox>
@@ -11,16 +12,19 @@ class QWidget;
 // answer them without a display. The program uses the platform's own dialogs.
 class DesktopServices {
 public:
+    using ButtonTexts = std::map<QMessageBox::StandardButton, QString>;
+
     virtual ~DesktopServices() = default;
 
     virtual void showMessage(QWidget* parent, const QString& caption, QMessageBox::Icon icon,
                              const QString& text) = 0;
 
-    // A question box with the given buttons; the button chosen, or Cancel when the box is closed
+    // A question box with the given buttons, labelled as the platform labels them unless
+    // buttonTexts names them otherwise; the button chosen, or Cancel when the box is closed
     // otherwise.
     virtual QMessageBox::StandardButton askQuestion(QWidget* parent, const QString& caption,
-                                                    const QString& text,
-                                                    QMessageBox::StandardButtons buttons) = 0;
+                                                    const QString& text, QMessageBox::StandardButtons buttons,
+                                                    const ButtonTexts& buttonTexts = {}) = 0;
 
     // The chosen file's full name, or empty when cancelled.
     virtual std::optional<QString> openFileName(QWidget* parent, const QString& title, const QString& folder,

@@ -1,5 +1,6 @@
 #include "app/services/platform_services.hpp"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -33,8 +34,14 @@ void PlatformServices::showMessage(QWidget* parent, const QString& caption, QMes
 
 QMessageBox::StandardButton PlatformServices::askQuestion(QWidget* parent, const QString& caption,
                                                           const QString& text,
-                                                          QMessageBox::StandardButtons buttons) {
+                                                          QMessageBox::StandardButtons buttons,
+                                                          const ButtonTexts& buttonTexts) {
     QMessageBox box(QMessageBox::Question, caption, text, buttons, parent);
+    for (const auto& [button, label] : buttonTexts) {
+        if (QAbstractButton* shown = box.button(button)) {
+            shown->setText(label);
+        }
+    }
     const int chosen = box.exec();
     return buttons.testFlag(QMessageBox::StandardButton(chosen)) ? QMessageBox::StandardButton(chosen)
                                                                  : QMessageBox::Cancel;

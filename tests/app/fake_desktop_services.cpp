@@ -10,8 +10,9 @@ void FakeDesktopServices::showMessage(QWidget* /*parent*/, const QString& captio
 
 QMessageBox::StandardButton FakeDesktopServices::askQuestion(QWidget* /*parent*/, const QString& caption,
                                                              const QString& text,
-                                                             QMessageBox::StandardButtons buttons) {
-    questions.push_back({caption, text, buttons});
+                                                             QMessageBox::StandardButtons buttons,
+                                                             const ButtonTexts& buttonTexts) {
+    questions.push_back({caption, text, buttons, buttonTexts});
     if (questionAnswers.empty()) {
         return QMessageBox::Cancel;
     }

@@ -31,6 +31,7 @@ public:
         QString caption;
         QString text;
         QMessageBox::StandardButtons buttons;
+        ButtonTexts buttonTexts;
     };
 
     struct InputCall {
@@ -47,7 +48,8 @@ public:
     void showMessage(QWidget* parent, const QString& caption, QMessageBox::Icon icon,
                      const QString& text) override;
     QMessageBox::StandardButton askQuestion(QWidget* parent, const QString& caption, const QString& text,
-                                            QMessageBox::StandardButtons buttons) override;
+                                            QMessageBox::StandardButtons buttons,
+                                            const ButtonTexts& buttonTexts = {}) override;
     std::optional<QString> openFileName(QWidget* parent, const QString& title, const QString& folder,
                                         const QString& fileName, const QString& filter) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& title, const QString& filter,

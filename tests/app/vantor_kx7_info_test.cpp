@@ -164,6 +164,86 @@ private slots:
         QCOMPARE(fixture.dialog.ESplit1->text(), shownAfter);
     }
 
+    // A track's texts are single-byte text: every byte from 20 to FF but the block's separators
+    // shows as its Windows-1252 character (its Latin-1 one where that code page has none) and
+    // goes back byte for byte when only the laps are changed.
+    void keepsEveryByteOfTheTexts_data() {
+        QTest::addColumn<int>("byte");
+        for (int byte = 0x20; byte <= 0xFF; ++byte) {
+            if (byte != '|' && byte != '#') {
+                QTest::addRow("byte %02X", byte) << byte;
+            }
+        }
+    }
+    void keepsEveryByteOfTheTexts() {
+        QFETCH(int, byte);
+        const std::string text = "d'" + std::string(1, char(byte)) + "t" + std::string(2, char(byte));
+        const auto block = [&text](std::string_view laps) {
+            return "#KX7INFO|Name|Circuit " + text + "|Country|" + text + "|Author|" + text + "|Laps|" +
+                   std::string(laps) + "|Split1|0x0040|Split2|0x002A|#";
+        };
+        Fixture fixture;
+        fixture.track = fixture.folder.write("track.dat", trackWithInfoBlock(block("3")));
+        QString shownName;
+        fixture.showAnd([&](TFEditKX7info& dialog) {
+            shownName = dialog.EName->text();
+            typeInto(dialog.ELaps, "4");
+            save(dialog);
+        });
+        QCOMPARE(shownName.size(), QStringLiteral("Circuit d'xtxx").size());
+        QCOMPARE(readBytes(fixture.track), trackWithInfoBlock(block("4")));
+        QVERIFY(fixture.desktop.messages.empty());
+    }
+
+    // The characters shown for bytes the local encoding would have replaced.
+    void showsTheTextsAsWindowsWritesThem_data() {
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("e acute") << 0xE9 << QStringLiteral("\u00E9");
+        QTest::newRow("euro") << 0x80 << QStringLiteral("\u20AC");
+        QTest::newRow("y diaeresis") << 0x9F << QStringLiteral("\u0178");
+        QTest::newRow("undefined in the code page") << 0x81 << QStringLiteral("\u0081");
+        QTest::newRow("no-break space") << 0xA0 << QStringLiteral("\u00A0");
+    }
+    void showsTheTextsAsWindowsWritesThem() {
+        QFETCH(int, byte);
+        QFETCH(QString, shown);
+        Fixture fixture;
+        fixture.track = fixture.folder.write(
+            "track.dat", trackWithInfoBlock("#KX7INFO|Name|" + std::string(1, char(byte)) + "|Laps|3|#"));
+        fixture.showAnd([](TFEditKX7info&) {});
+        QCOMPARE(fixture.dialog.EName->text(), shown);
+    }
+
+    // A typed character that a track's text cannot hold is refused, named, before anything is
+    // written; the dialog stays for it to be mended. One it can hold is stored as its byte.
+    void refusesACharacterTheTrackCannotHold() {
+        Fixture fixture;
+        fixture.track = fixture.folder.write("track.dat", trackWithInfoBlock(FullBlock));
+        const auto before = readBytes(fixture.track);
+        bool stillOpen = false;
+        fixture.showAnd([&](TFEditKX7info& dialog) {
+            // Typed as an input method would, beyond what key clicks can carry.
+            dialog.ELaps->selectAll();
+            dialog.ELaps->insert(QStringLiteral("3\u2713"));
+            save(dialog);
+            stillOpen = dialog.isVisible();
+        });
+        QVERIFY(stillOpen);
+        QCOMPARE(readBytes(fixture.track), before);
+        QCOMPARE(fixture.desktop.messages.size(), 1u);
+        QVERIFY(fixture.desktop.messages[0].text.contains(QStringLiteral("\u2713")));
+
+        fixture.showAnd([&](TFEditKX7info& dialog) {
+            dialog.ELaps->selectAll();
+            dialog.ELaps->insert(QStringLiteral("3\u20AC"));
+            save(dialog);
+        });
+        QCOMPARE(readBytes(fixture.track),
+                 trackWithInfoBlock("#KX7INFO|Name|Alpha|Country|Nowhere|Author|Kim|Laps|3\x80|Split1|0x0040|"
+                                    "Split2|0x002A|#"));
+    }
+
     // Missing keys show their defaults; Save adds the laps and split points at the end, in this
     // order, but no empty name; a cleared edit removes its pair.
     void missingAndClearedKeys_data() {

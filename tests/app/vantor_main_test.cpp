@@ -19,6 +19,7 @@
 #include "app/command_line.hpp"
 #include "app/editor/magic_document.hpp"
 #include "app/editor/vantor_magic_editor.hpp"
+#include "app/services/app_texts.hpp"
 #include "app/services/text_conversion.hpp"
 #include "app/vantor_about.hpp"
 #include "app/vantor_kx7_info.hpp"
@@ -283,23 +284,34 @@ private slots:
         QCOMPARE(editor->document().block().bytes(), blockWithEntries(2, 4).bytes());
     }
 
-    // Started with one existing track or magic data file, the window opens the editor on it; a
-    // track without custom data is told as from the menu, and the main window stays.
+    // Started with one existing track or magic data file, the window names it in its picker and
+    // opens the editor on it; a track without custom data is told as from the menu, a name that is
+    // neither is told too, and the main window stays.
     void oneArgumentOpensTheEditor_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("editedFile");
-        QTest::newRow("magic data file") << QStringList{"m.md2"} << "m.md2";
-        QTest::newRow("old extension, any case") << QStringList{"o.MD"} << "o.MD";
-        QTest::newRow("track") << QStringList{"t.DAT"} << "t.DAT";
-        QTest::newRow("missing file") << QStringList{"gone.md2"} << QString();
-        QTest::newRow("other extension") << QStringList{"notes.txt"} << QString();
-        QTest::newRow("folder named like a track") << QStringList{"x.dat"} << QString();
-        QTest::newRow("two arguments") << QStringList{"m.md2", "t.DAT"} << QString();
-        QTest::newRow("none") << QStringList{} << QString();
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("magic data file") << QStringList{"m.md2"} << "m.md2"
+                                         << "magic" << QString();
+        QTest::newRow("old extension, any case") << QStringList{"o.MD"} << "o.MD"
+                                                 << "magic" << QString();
+        QTest::newRow("track") << QStringList{"t.DAT"} << "t.DAT"
+                               << "track" << shown(vantor::text::NoCustomMagicData);
+        QTest::newRow("missing file") << QStringList{"gone.md2"} << QString() << QString() << QString();
+        QTest::newRow("other extension") << QStringList{"notes.txt"} << QString() << QString()
+                                         << shown(vantor::text::NothingToEditAtStart);
+        QTest::newRow("folder named like a track")
+            << QStringList{"x.dat"} << QString() << QString() << QString();
+        QTest::newRow("two arguments")
+            << QStringList{"m.md2", "t.DAT"} << QString() << QString() << QString();
+        QTest::newRow("none") << QStringList{} << QString() << QString() << QString();
     }
     void oneArgumentOpensTheEditor() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, editedFile);
+        QFETCH(QString, picker);
+        QFETCH(QString, told);
         files_->write("m.md2", magicText(1));
         files_->write("o.MD", magicText(2));
         files_->write("t.DAT", plainTrack());
@@ -309,24 +321,45 @@ private slots:
         for (const QString& argument : arguments) {
             given.push_back((*files_ / argument.toStdString()).string());
         }
-        const auto chosen = app::fileToEditAtStart(given);
-        QCOMPARE(chosen.has_value(), !editedFile.isNull());
-        if (!chosen) {
-            return;
-        }
-        QCOMPARE(*chosen, (*files_ / editedFile.toStdString()).string());
 
         openWindow();
-        window_->openMagicEditor(*chosen);
+        window_->openAtStart(given);
+
         auto* editor = window_->findChild<TFMagicEditor*>();
-        if (editedFile.endsWith("DAT")) {
-            QVERIFY(editor == nullptr);
-            QCOMPARE(services_->messages.size(), 1u);
-            QCOMPARE(services_->messages[0].text, shown(vantor::text::NoCustomMagicData));
-        } else {
-            QVERIFY(editor != nullptr);
+        QCOMPARE(editor != nullptr, !editedFile.isNull() && told.isNull());
+        if (editor != nullptr) {
             QCOMPARE(editor->windowTitle(), "Magic data - " + editedFile);
         }
+        const QString named = editedFile.isNull() ? QString() : qPath(*files_ / editedFile.toStdString());
+        QCOMPARE(window_->FETrackFile->fileName(), picker == "track" ? named : QString());
+        QCOMPARE(window_->FEMagicFile->fileName(), picker == "magic" ? named : QString());
+        if (told.isNull()) {
+            QVERIFY(services_->messages.empty());
+            return;
+        }
+        QCOMPARE(services_->messages.size(), 1u);
+        QCOMPARE(services_->messages[0].text, told.contains("%1") ? told.arg(qPath(given.front())) : told);
+    }
+
+    // The editor on a file that is not a track says what an insertion into it says, naming the
+    // file, rather than which read of it failed.
+    void editorOnANonTrackSaysWhatInsertionSays() {
+        const auto random = files_->write("random.dat", std::string(100, 'x'));
+        const auto magic = files_->write("m.md2", magicText(1));
+        openWindow();
+        window_->FETrackFile->setFileName(qPath(random));
+        window_->FEMagicFile->setFileName(qPath(magic));
+        window_->BInsert->click();
+        QCOMPARE(services_->messages.size(), 1u);
+        QVERIFY(services_->messages[0].text.startsWith(shown(vantor::text::NotATrackFile)));
+        QVERIFY(services_->messages[0].text.contains(qPath(random)));
+
+        window_->openMagicEditor(random);
+
+        QVERIFY(window_->findChild<TFMagicEditor*>() == nullptr);
+        QCOMPARE(services_->messages.size(), 2u);
+        QCOMPARE(services_->messages[1].text, services_->messages[0].text);
+        QCOMPARE(services_->messages[1].caption, services_->messages[0].caption);
     }
 
     void browseRetestsTheName() {

@@ -206,6 +206,29 @@ private slots:
             !f.model.index(MagicValuesModel::rowOf(130), 0).data(CheckedTableModel::DiffersRole).toBool());
     }
 
+    // A description shows as the game's platform wrote it, Windows-1252, and a Unicode settings
+    // file's, which its reader hands on as UTF-8, as written there.
+    void showsDescriptionsAsWritten_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Windows-1252") << QByteArray("Grip \xE9t\xE9") << QStringLiteral("Grip \u00E9t\u00E9");
+        QTest::newRow("Windows-1252 quotes")
+            << QByteArray("\x93Top\x94 \x80") << QStringLiteral("\u201CTop\u201D \u20AC");
+        QTest::newRow("from a Unicode settings file")
+            << QByteArray("Grip \xC3\xA9t\xC3\xA9") << QStringLiteral("Grip \u00E9t\u00E9");
+        QTest::newRow("plain") << QByteArray("Grip") << QStringLiteral("Grip");
+    }
+    void showsDescriptionsAsWritten() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        vantor::Descriptions descriptions;
+        descriptions[6] = bytes.toStdString();
+        MagicDocument document(blockWithEntries(0, 1));
+        MagicValuesModel model(document, descriptions);
+        QCOMPARE(model.index(MagicValuesModel::rowOf(7), MagicValuesModel::Description).data().toString(),
+                 shown);
+    }
+
     // Values copied from the other source are one step, undone together.
     void copiesFromTheOtherInOneStep() {
         Fixture f;
@@ -213,7 +236,7 @@ private slots:
         other.setValue(3, 50);
         other.setValue(90, -7);
         f.document.compareWith(other, "other.md2");
-        f.document.editValues({{3, 50}, {90, -7}, {4, other.value(4)}}, "Copy from the other");
+        f.document.copyValuesFromOther({3, 90, 4});
         QCOMPARE(f.document.undoStack().count(), 1);
         QCOMPARE(f.document.block().bytes(), other.bytes());
         QVERIFY(!f.model.index(MagicValuesModel::rowOf(3), 0).data(CheckedTableModel::DiffersRole).toBool());

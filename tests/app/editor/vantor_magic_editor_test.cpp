@@ -11,6 +11,9 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
@@ -263,16 +266,26 @@ private slots:
         } else {
             RecordingMessages messages;
             const vantor::ValueChange other{4, blockWithEntries(3, 5).value(4) + 1};
-            const auto set = file.endsWith("dat") ? vantor::SetTrackValues : vantor::SetMagicFileValues;
-            QCOMPARE(set(path, {&other, 1}, std::nullopt, messages), vantor::EditResult::Changed);
+            const auto result = file.endsWith("dat")
+                                    ? vantor::SetTrackValues(path, {&other, 1}, std::nullopt, messages)
+                                    : vantor::SetMagicFileValues(path, {&other, 1}, std::nullopt, messages);
+            QCOMPARE(result, vantor::EditResult::Changed);
         }
         const auto before = fs::exists(path) ? readBytes(path) : std::vector<std::uint8_t>{};
         services_->questionAnswers.push_back(QMessageBox::Save);
 
         editor_->close();
 
-        QCOMPARE(services_->messages.size(), 1u);
-        QCOMPARE(services_->messages[0].text, message);
+        // A change made meanwhile is asked about, with the edits kept unless the user reloads.
+        if (change == "set") {
+            QVERIFY(services_->messages.empty());
+            QCOMPARE(services_->questions.size(), 2u);
+            QVERIFY(services_->questions[1].text.startsWith(message));
+            QCOMPARE(services_->questions[1].buttonTexts.at(QMessageBox::Reset), QStringLiteral("&Reload"));
+        } else {
+            QCOMPARE(services_->messages.size(), 1u);
+            QCOMPARE(services_->messages[0].text, message);
+        }
         QVERIFY(!editor_.isNull() && editor_->isVisible());
         QVERIFY(editor_->windowTitle().endsWith(" *"));
         QCOMPARE(editor_->document().value(3), 1);
@@ -338,7 +351,7 @@ private slots:
         QCOMPARE(editor_->windowTitle(), QStringLiteral("Magic data - out.md2"));
         const auto written = vantor::loadSource(fileSource(target));
         QCOMPARE(written.source->block.value(1), 0);
-        QCOMPARE(bumpTableOf(written.source->block), bumpTableOf(load.source->block));
+        QCOMPARE(written.source->block.bumpTable(), load.source->block.bumpTable());
         QVERIFY(readBytes(exe).size() == vantor::ExpectedExeSize);
     }
 
@@ -412,7 +425,7 @@ private slots:
         editor_->bumpView->setFocus();
         editor_->bumpView->selectRow(3);
         editor_->copyFromOtherAction->trigger();
-        QCOMPARE(editor_->document().bumpTable(), bumpTableOf(blockWithEntries(4, 5)));
+        QCOMPARE(editor_->document().bumpTable(), blockWithEntries(4, 5).bumpTable());
     }
 
     // The bump table's buttons add behind the current entry, remove, and move; each is a step,
@@ -554,6 +567,232 @@ private slots:
         }
     }
 
+    // Enter takes a number typed into the bump table and leaves the keyboard where it was: on the
+    // edited cell, its row selected, so that the next Down goes to the next entry.
+    void keepsTheKeyboardInTheBumpTable() {
+        QTest::failOnWarning(QRegularExpression("closeEditor"));
+        const auto track = files_->write("t.dat", trackWithBlock(5));
+        open(track);
+        QTest::keyClick(editor_, Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), editor_->bumpView);
+        editor_->bumpView->setCurrentIndex(editor_->bumpModel().index(0, BumpTableModel::First));
+        QTest::keyClick(editor_->bumpView, Qt::Key_Down);
+        QTest::keyClick(editor_->bumpView, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "1000");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(editor_->document().bumpTable()[1].first, 1000);
+        QCOMPARE(QApplication::focusWidget(), editor_->bumpView);
+        QCOMPARE(editor_->bumpView->currentIndex(), editor_->bumpModel().index(1, BumpTableModel::First));
+        QVERIFY(editor_->bumpView->selectionModel()->isRowSelected(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(editor_->bumpView->currentIndex().row(), 2);
+        QCOMPARE(editor_->document().bumpTable().size(), 3u);
+    }
+
+    // "Save as" onto an existing file asks first; No leaves the file and the editor as they were.
+    void asksBeforeReplacingAFile_data() {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("replace") << QMessageBox::Yes;
+        QTest::newRow("keep") << QMessageBox::No;
+    }
+    void asksBeforeReplacingAFile() {
+        QFETCH(QMessageBox::StandardButton, answer);
+        const auto track = files_->write("t.dat", trackWithBlock(5));
+        const auto existing = files_->write("old.md2", std::string("mine\r\n"));
+        open(track);
+        typeValue(*editor_, 3, "1");
+        services_->saveAnswers.push_back(qPath(existing));
+        services_->questionAnswers.push_back(answer);
+
+        QCOMPARE(editor_->saveAsMagicFile(), answer == QMessageBox::Yes);
+
+        QCOMPARE(services_->questions.size(), 1u);
+        QVERIFY(services_->questions[0].text.contains(qPath(existing)));
+        if (answer == QMessageBox::Yes) {
+            QCOMPARE(vantor::loadSource(fileSource(existing)).source->block.value(3), 1);
+            QCOMPARE(editor_->windowTitle(), QStringLiteral("Magic data - old.md2"));
+        } else {
+            QCOMPARE(readBytes(existing), std::vector<std::uint8_t>({'m', 'i', 'n', 'e', '\r', '\n'}));
+            QCOMPARE(editor_->windowTitle(), QStringLiteral("Magic data - t.dat *"));
+        }
+        // A new name is not asked about.
+        services_->saveAnswers.push_back(qPath(*files_ / "new.md2"));
+        QVERIFY(editor_->saveAsMagicFile());
+        QCOMPARE(services_->questions.size(), 1u);
+    }
+
+    // On a 1280x900 screen, at the default and at double scale (half the room, in the window's
+    // own pixels): rows as tall as the font needs, at least 25 of the values in sight at the
+    // default scale with every column whole, and at double scale number, description and value in
+    // sight without scrolling sideways.
+    void fitsTheScreen_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("leastRows");
+        QTest::addColumn<int>("lastWholeColumn");
+        QTest::newRow("default scale") << QSize(1280, 900) << 25 << int(MagicValuesModel::Encoding);
+        QTest::newRow("double scale") << QSize(640, 450) << 8 << int(MagicValuesModel::Value);
+    }
+    void fitsTheScreen() {
+        QFETCH(QSize, screen);
+        QFETCH(int, leastRows);
+        QFETCH(int, lastWholeColumn);
+        const auto track = files_->write("t.dat", trackWithBlock(5));
+        open(track);
+        editor_->fitToScreen(screen);
+        QTRY_VERIFY(editor_->width() <= screen.width() && editor_->height() <= screen.height());
+        QCoreApplication::processEvents();
+
+        QTableView& view = *editor_->valuesView;
+        QVERIFY(view.rowHeight(0) <= view.fontMetrics().height() + 6);
+        const int rows = view.viewport()->height() / view.rowHeight(0);
+        QVERIFY2(rows >= leastRows, qPrintable(QString::number(rows)));
+        QCOMPARE(view.horizontalScrollBar()->value(), 0);
+        for (int column = 0; column <= lastWholeColumn; ++column) {
+            if (view.isColumnHidden(column)) {
+                continue;
+            }
+            const int right = view.columnViewportPosition(column) + view.columnWidth(column);
+            QVERIFY2(right <= view.viewport()->width(), qPrintable(QString("column %1 ends at %2 of %3")
+                                                                       .arg(column)
+                                                                       .arg(right)
+                                                                       .arg(view.viewport()->width())));
+        }
+        const QModelIndex description = view.model()->index(0, MagicValuesModel::Description);
+        QVERIFY(view.columnWidth(MagicValuesModel::Description) >=
+                view.fontMetrics().horizontalAdvance("Description"));
+        QVERIFY(description.isValid());
+        // The findings take the room of their lines, not a share of the window.
+        QVERIFY(editor_->findingsList->height() < view.height());
+    }
+
+    // The dividers' positions are kept in the settings file's own section, every other line of it
+    // left as it was, and taken again by the next editor.
+    void keepsTheDividersBetweenRuns() {
+        const auto settings = files_->write("vantor2000.ini", std::string("[config]\r\nlastdir=x\r\n"));
+        const auto track = files_->write("t.dat", trackWithBlock(5));
+        open(track);
+        const QList<int> sides = editor_->sidesSplitter->sizes();
+        editor_->sidesSplitter->setSizes({sides[0] - 40, sides[1] + 40});
+        const QList<int> moved = editor_->sidesSplitter->sizes();
+        editor_->close();
+        QTRY_VERIFY(editor_.isNull());
+        const auto written = readBytes(settings);
+        const std::string text(written.begin(), written.end());
+        QVERIFY(text.starts_with("[config]\r\nlastdir=x\r\n[editor]"));
+
+        open(track);
+        QCOMPARE(editor_->sidesSplitter->sizes(), moved);
+    }
+
+    // The findings follow every edit, undo and redo; an undo or redo selects the value it changed,
+    // and redo answers to every key the platform gives it as well as Ctrl+Shift+Z.
+    void findingsFollowEachEdit() {
+        const auto magic = files_->write("m.md2", magicText({{9, "120 ; high"}}));
+        open(magic);
+        QCOMPARE(editor_->findingsList->count(), 1);
+        QVERIFY(editor_->findingsList->item(0)->text().contains("warning: value 9"));
+
+        typeValue(*editor_, 9, "100");
+        QCOMPARE(editor_->findingsList->count(), 1);
+        QCOMPARE(editor_->findingsList->item(0)->text(), qText(vantor::text::NoFindings));
+
+        typeValue(*editor_, 20, "7");
+        QTest::keyClick(editor_, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(editor_, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(editor_->findingsList->item(0)->text().contains("warning: value 9"));
+        QCOMPARE(editor_->valuesView->currentIndex().siblingAtColumn(MagicValuesModel::Number).data().toInt(),
+                 9);
+
+        for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo)) {
+            QVERIFY2(editor_->redoAction->shortcuts().contains(key), qPrintable(key.toString()));
+        }
+        QVERIFY(editor_->redoAction->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+        QTest::keySequence(editor_, editor_->redoAction->shortcuts().constLast());
+        QCOMPARE(editor_->document().value(9), 100);
+        QCOMPARE(editor_->findingsList->item(0)->text(), qText(vantor::text::NoFindings));
+    }
+
+    // "Show differences only" hides the bump entries that are equal as well.
+    void differencesOnlyFiltersTheBumpTable() {
+        const auto track = files_->write("t.dat", trackWithBlock(5));
+        vantor::MagicBlock other = blockWithEntries(3, 5);
+        auto entries = other.bumpTable();
+        entries[1].second = 999;
+        other.setBumpTable(entries);
+        const auto magic = files_->write("o.md2", vantor::formatMagicFile(other, {}));
+        open(track);
+        services_->openAnswers = {qPath(magic)};
+        QTest::keyClick(editor_, Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(editor_, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        QList<bool> hidden;
+        for (int row = 0; row < 3; ++row) {
+            hidden << editor_->bumpView->isRowHidden(row);
+        }
+        QCOMPARE(hidden, QList<bool>({true, false, true}));
+        // An entry made equal leaves the list; the filter off shows them all.
+        editor_->bumpView->setFocus();
+        editor_->bumpView->selectRow(1);
+        editor_->copyFromOtherAction->trigger();
+        editor_->bumpView->setFocus();
+        editor_->bumpView->selectRow(1);
+        QTest::keyClick(editor_, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY(!editor_->bumpView->isRowHidden(row));
+        }
+    }
+
+    // When the file changed since it was read, the save offers to reload it: the edits go and
+    // the file's own data shows; "Save as" still saves the edits when they are kept.
+    void reloadsAFileChangedMeanwhile_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("track, reload") << "t.dat" << QMessageBox::Reset;
+        QTest::newRow("magic data file, reload") << "m.md2" << QMessageBox::Reset;
+        QTest::newRow("track, keep the edits") << "t.dat" << QMessageBox::Cancel;
+    }
+    void reloadsAFileChangedMeanwhile() {
+        QFETCH(QString, file);
+        QFETCH(QMessageBox::StandardButton, answer);
+        files_->write("t.dat", trackWithBlock(5));
+        files_->write("m.md2", vantor::formatMagicFile(blockWithEntries(3, 5), {}));
+        const fs::path path = *files_ / file.toStdString();
+        open(path);
+        typeValue(*editor_, 3, "1");
+        RecordingMessages messages;
+        const vantor::ValueChange other{4, 77};
+        const auto result = file.endsWith("dat")
+                                ? vantor::SetTrackValues(path, {&other, 1}, std::nullopt, messages)
+                                : vantor::SetMagicFileValues(path, {&other, 1}, std::nullopt, messages);
+        QCOMPARE(result, vantor::EditResult::Changed);
+        const auto changed = readBytes(path);
+        services_->questionAnswers.push_back(answer);
+
+        QVERIFY(!editor_->save());
+
+        QCOMPARE(services_->questions.size(), 1u);
+        QCOMPARE(services_->questions[0].buttons, QMessageBox::Reset | QMessageBox::Cancel);
+        QCOMPARE(readBytes(path), changed);
+        if (answer == QMessageBox::Reset) {
+            QCOMPARE(editor_->document().value(4), 77);
+            QCOMPARE(editor_->document().value(3), blockWithEntries(3, 5).value(3));
+            QCOMPARE(editor_->windowTitle(), "Magic data - " + file);
+            QVERIFY(!editor_->undoAction->isEnabled());
+            // Saved from now on over what was read again.
+            typeValue(*editor_, 3, "2");
+            QVERIFY(editor_->save());
+            QCOMPARE(vantor::loadSource(fileSource(path)).source->block.value(4), 77);
+            return;
+        }
+        QCOMPARE(editor_->document().value(3), 1);
+        QVERIFY(editor_->windowTitle().endsWith(" *"));
+        services_->saveAnswers.push_back(qPath(*files_ / "kept.md2"));
+        QVERIFY(editor_->saveAsMagicFile());
+        QCOMPARE(vantor::loadSource(fileSource(*files_ / "kept.md2")).source->block.value(3), 1);
+    }
+
     // Nothing is clipped, with the platform's font or a large one: captions fit, and the table
     // columns are as wide as their headers.
     void captionsFit_data() { addFontSizeRows(); }
@@ -577,7 +816,8 @@ private slots:
 
 private:
     MagicEditorContext context(std::string exe = {}) {
-        return {vantor::Descriptions{}, std::move(exe), [this] { return backup_; }};
+        return {vantor::Descriptions{}, std::move(exe), [this] { return backup_; },
+                files_->path() / "vantor2000.ini"};
     }
     void open(const fs::path& file) {
         auto load = vantor::loadSource(fileSource(file));
