@@ -13,7 +13,7 @@ source scripts/screenshot-setup.sh
 build/bin/write_demo_files "$place"
 
 mkdir -p "$folder"
-xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
+xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
   set -euo pipefail
   "$1/vantor2000" "$1/monza.dat" &
   program=$!
@@ -30,7 +30,7 @@ xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
   import -window "$editor" "$2/magic-editor.png"
   # The bump table with its chart: the right-hand side, above the findings.
   read -r width height < <(identify -format "%w %h\n" "$2/magic-editor.png")
-  convert "$2/magic-editor.png" -crop "$((width * 41 / 100))x$((height * 72 / 100))+$((width * 59 / 100))+$((height * 5 / 100))" \
+  convert "$2/magic-editor.png" -crop "$((width * 39 / 100))x$((height * 89 / 100))+$((width * 61 / 100))+$((height * 3 / 100))" \
     +repage "$2/bump-chart.png"
   kill "$program"
 ' screenshot "$place" "$folder"

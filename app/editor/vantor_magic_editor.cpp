@@ -216,6 +216,8 @@ TFMagicEditor::TFMagicEditor(vantor::MagicSource source, MagicEditorContext cont
         bumpChart->setOtherEntries(document_->other() ? std::optional(document_->otherBumpTable())
                                                       : std::nullopt);
         updateCommands();
+        // The compared column comes in behind the value: the table starts again from its left.
+        valuesView->horizontalScrollBar()->setValue(0);
     });
     // A view takes its own delegate: a shared one would hand each view the other's editors.
     for (CheckedItemDelegate* delegate : {valuesDelegate_, bumpDelegate_}) {
@@ -291,6 +293,7 @@ void TFMagicEditor::buildViews() {
     findingsLabel = new QLabel(qText(text::FindingsLabel));
     findingsList = new QListWidget;
     findingsLabel->setBuddy(findingsList);
+    findingsList->setMinimumHeight(findingsList->fontMetrics().height() + 4 * findingsList->frameWidth());
     connect(findingsList, &QListWidget::itemActivated, this, &TFMagicEditor::selectFinding);
 
     // Two by two, so that on a small screen the bump side leaves the values their room.
@@ -336,7 +339,8 @@ void TFMagicEditor::buildViews() {
     sidesSplitter->setStretchFactor(1, 0);
     sidesSplitter->setChildrenCollapsible(false);
 
-    auto* findingsSide = new QWidget;
+    findingsSide_ = new QWidget;
+    auto* findingsSide = findingsSide_;
     auto* findingsLayout = new QVBoxLayout(findingsSide);
     findingsLayout->setContentsMargins(0, 0, 0, 0);
     findingsLayout->addWidget(findingsLabel);
@@ -364,26 +368,42 @@ void TFMagicEditor::buildViews() {
 void TFMagicEditor::fitToScreen(const QSize& available) {
     // Room for both tables whole and a chart as wide as the bump table, within the screen.
     const int margins = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + sidesSplitter->handleWidth();
-    const QSize wanted(valuesWidth_ + bumpWidth_ + margins, fontMetrics().height() * 48);
-    resize(wanted.boundedTo(available * 9 / 10));
-    // The bump side keeps its own width while there is room; on a narrow screen the values keep
-    // at least their number, description and value in sight.
+    const QSize size =
+        QSize(valuesWidth_ + bumpWidth_ + margins, fontMetrics().height() * 56).boundedTo(available * 9 / 10);
+    resize(size);
+    // The values take all the width they need, the bump side what is left up to its own; on a
+    // narrow screen the bump side shrinks to its least and the values keep at least their
+    // number, description and value in sight.
     const QHeaderView& header = *valuesView->horizontalHeader();
     const int valuesNeed = valuesView->verticalScrollBar()->sizeHint().width() +
                            2 * valuesView->frameWidth() + header.sectionSize(MagicValuesModel::Number) +
                            header.minimumSectionSize() * 3 + header.sectionSize(MagicValuesModel::Value);
-    const int across = width() - margins;
-    const int bump = std::max(std::min(bumpWidth_, across - valuesNeed), across / 4);
+    const int across = size.width() - margins;
+    const int leastBump = bumpSplitter->minimumSizeHint().width();
+    const int bump =
+        std::max(std::min(bumpWidth_, across - valuesWidth_), std::min(leastBump, across - valuesNeed));
     sidesSplitter->setSizes({across - bump, bump});
+    const int chart = std::max(bumpChart->minimumSizeHint().height(), size.height() / 3);
+    bumpSplitter->setSizes({size.height() - chart, chart});
+    valuesView->horizontalScrollBar()->setValue(0);
+    fittedFindingLines_ = 0;
     fitFindings();
 }
 
 void TFMagicEditor::fitFindings() {
-    // The findings take the height of their lines, up to a few; the tables keep the rest.
+    // The findings take the height of their lines, up to a few; the tables keep the rest. Before
+    // the window is laid out, the splitter's height is what the window leaves it.
     const int lines = std::clamp(findingsList->count(), 1, MostFindingLinesShown);
+    if (lines == fittedFindingLines_) {
+        return;
+    }
+    fittedFindingLines_ = lines;
     const int wanted = findingsLabel->sizeHint().height() + findingsList->sizeHintForRow(0) * lines +
-                       2 * findingsList->frameWidth() + 4;
-    const int total = findingsSplitter->height() > 0 ? findingsSplitter->height() : height();
+                       2 * findingsList->frameWidth() + findingsSide_->layout()->spacing();
+    const int total = isVisible()
+                          ? findingsSplitter->height()
+                          : height() - menuBar()->sizeHint().height() - statusBar()->sizeHint().height() -
+                                2 * style()->pixelMetric(QStyle::PM_LayoutTopMargin);
     findingsSplitter->setSizes({std::max(total - wanted, 0), wanted});
 }
 

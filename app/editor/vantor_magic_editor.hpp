@@ -140,6 +140,9 @@ private:
     // The widths that show every column of each table whole.
     int valuesWidth_ = 0;
     int bumpWidth_ = 0;
+    // The findings side, and the lines of findings its height was last fitted to.
+    QWidget* findingsSide_ = nullptr;
+    int fittedFindingLines_ = 0;
     MagicDocument* document_;
     MagicValuesModel* valuesModel_;
     DifferenceFilter* valuesFilter_;

@@ -640,8 +640,12 @@ private slots:
         QFETCH(int, leastRows);
         QFETCH(int, lastWholeColumn);
         const auto track = files_->write("t.dat", trackWithBlock(5));
+        const auto other = files_->write("o.md2", vantor::formatMagicFile(blockWithEntries(3, 6), {}));
         open(track);
         editor_->fitToScreen(screen);
+        // Compared, as the values have their most columns.
+        services_->openAnswers = {qPath(other)};
+        QTest::keyClick(editor_, Qt::Key_K, Qt::ControlModifier);
         QTRY_VERIFY(editor_->width() <= screen.width() && editor_->height() <= screen.height());
         QCoreApplication::processEvents();
 
@@ -665,7 +669,9 @@ private slots:
                 view.fontMetrics().horizontalAdvance("Description"));
         QVERIFY(description.isValid());
         // The findings take the room of their lines, not a share of the window.
-        QVERIFY(editor_->findingsList->height() < view.height());
+        QCOMPARE(editor_->findingsList->count(), 1);
+        QVERIFY(editor_->findingsList->height() >= editor_->findingsList->sizeHintForRow(0));
+        QVERIFY(editor_->findingsList->height() <= 3 * editor_->findingsList->sizeHintForRow(0));
     }
 
     // The dividers' positions are kept in the settings file's own section, every other line of it
