@@ -716,7 +716,7 @@ private slots:
             QVERIFY2(editor_->redoAction->shortcuts().contains(key), qPrintable(key.toString()));
         }
         QVERIFY(editor_->redoAction->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
-        QTest::keySequence(editor_, editor_->redoAction->shortcuts().constLast());
+        QTest::keySequence(editor_, editor_->redoAction->shortcuts().constFirst());
         QCOMPARE(editor_->document().value(9), 100);
         QCOMPARE(editor_->findingsList->item(0)->text(), qText(vantor::text::NoFindings));
     }
