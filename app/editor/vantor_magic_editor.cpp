@@ -547,13 +547,17 @@ void TFMagicEditor::copyFromOther() {
 }
 
 std::vector<std::uint8_t> TFMagicEditor::editedContents() const {
-    const vantor::MagicBlock block = document_->block();
+    const Edit edit = pendingEdit();
+    // Unedited, the file stays as it is: a track rewritten by a save would also have its header
+    // mended, which the check must not hide.
+    if (edit.changes.empty() && !edit.bumpTable) {
+        return fileContents_;
+    }
     if (source_.name.kind == vantor::SourceKind::TrackFile) {
-        const auto marked = block.markedForm();
+        const auto marked = document_->block().markedForm();
         const vantor::SplicePlan plan = vantor::planSplice(fileContents_, marked.size());
         return plan.splice ? vantor::spliced(fileContents_, marked, *plan.splice) : fileContents_;
     }
-    const Edit edit = pendingEdit();
     const vantor::MagicTextEdit text =
         vantor::editMagicText(fileContents_, source_.name.given, edit.changes, edit.bumpTable);
     return text.text ? *text.text : fileContents_;

@@ -699,7 +699,7 @@ private slots:
         const auto magic = files_->write("m.md2", magicText({{9, "120 ; high"}}));
         open(magic);
         QCOMPARE(editor_->findingsList->count(), 1);
-        QVERIFY(editor_->findingsList->item(0)->text().contains("warning: value 9"));
+        QVERIFY(editor_->findingsList->item(0)->text().contains("value 9 = 120"));
 
         typeValue(*editor_, 9, "100");
         QCOMPARE(editor_->findingsList->count(), 1);
@@ -708,7 +708,7 @@ private slots:
         typeValue(*editor_, 20, "7");
         QTest::keyClick(editor_, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(editor_, Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(editor_->findingsList->item(0)->text().contains("warning: value 9"));
+        QVERIFY(editor_->findingsList->item(0)->text().contains("value 9 = 120"));
         QCOMPARE(editor_->valuesView->currentIndex().siblingAtColumn(MagicValuesModel::Number).data().toInt(),
                  9);
 
