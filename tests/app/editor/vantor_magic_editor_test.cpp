@@ -457,9 +457,12 @@ private slots:
         QTRY_COMPARE(editor_->document().bumpTable().size(), 3u);
         QCOMPARE(editor_->document().undoStack().count(), 3);
         QCOMPARE(editor_->document().undoStack().undoText(), QStringLiteral("Remove bump entry"));
+        // Each undo selects the entry it brings back: the last, of the add, the one copied.
         for (int step = 0; step < 3; ++step) {
             QTest::keyClick(editor_, Qt::Key_Z, Qt::ControlModifier);
         }
+        QCOMPARE(editor_->bumpView->currentIndex().row(), 0);
+        QVERIFY(editor_->bumpView->selectionModel()->isRowSelected(0));
         QCOMPARE(editor_->document().bumpTable(), start);
         QCOMPARE(editor_->bumpChart->entries(), start);
 
