@@ -39,7 +39,12 @@ void RunCommandLine(const std::vector<std::string>& arguments, Messages& message
             track = arguments[1];
         }
     }
-    if (fileExists(magic) && fileExists(track)) {
+    // A name that the system can't look up (a failing disk, a loop of links) is a failure, not a file
+    // that is not there.
+    const auto found = [](const std::string& name) {
+        return !name.empty() && fileKind(name) == platform::FileKind::Regular;
+    };
+    if (found(magic) && found(track)) {
         InsertMagicFile(magic, track, BackupChoice::None, messages);
     }
 }

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     setProgramIdentity();
     if (asksForInformation(arguments)) {
-        printInformation(argc, argv);
+        return printInformation(argc, argv);
     }
     const auto display = displaySetting();
     if (!display) {

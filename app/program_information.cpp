@@ -1,9 +1,13 @@
 #include "app/program_information.hpp"
 
 #include <cstdlib>
+#include <iostream>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include "core/messages/texts.hpp"
+#include "core/platform/standard_output.hpp"
 
 namespace {
 
@@ -16,7 +20,7 @@ bool asksForInformation(const std::vector<std::string>& arguments) {
     return arguments.size() == 1 && (arguments[0] == HelpArgument || arguments[0] == VersionArgument);
 }
 
-void printInformation(int argc, char** argv) {
+int printInformation(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -34,8 +38,15 @@ void printInformation(int argc, char** argv) {
                                      QStringLiteral("Print the version and exit."));
     parser.addOption(version);
     parser.parse(QCoreApplication::arguments());
-    if (parser.isSet(version)) {
-        parser.showVersion();
+    const QString text = parser.isSet(version)
+                             ? QCoreApplication::applicationName() + QLatin1Char(' ') +
+                                   QCoreApplication::applicationVersion() + QLatin1Char('\n')
+                             : parser.helpText();
+    vantor::StandardOutput output;
+    output.stream() << text.toLocal8Bit().toStdString();
+    if (const auto failure = output.finish()) {
+        std::cerr << vantor::text::ErrorCaption << ": " << vantor::text::writeError(*failure) << '\n';
+        return EXIT_FAILURE;
     }
-    parser.showHelp(EXIT_SUCCESS);
+    return EXIT_SUCCESS;
 }

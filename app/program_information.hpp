@@ -7,6 +7,6 @@
 // them beside other arguments, starts the program as before.
 bool asksForInformation(const std::vector<std::string>& arguments);
 
-// Prints the help or the version on standard output and ends the process with code 0. Needs no
-// display.
-[[noreturn]] void printInformation(int argc, char** argv);
+// Prints the help or the version on standard output and returns the exit code: 0, or 1 after a
+// message when standard output could not take it all (a full disk). Needs no display.
+int printInformation(int argc, char** argv);

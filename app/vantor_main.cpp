@@ -271,9 +271,11 @@ void TFVantor::CreateMagicFilefromKX72000EXE1Click() {
         const vantor::MagicBlock block = vantor::ReadStockBlock(GameExePath, *track);
         const std::filesystem::path output = vantor::stockFileName(*track);
         BoxMessages messages(this);
-        if (vantor::outputIsInput(output, GameExePath, messages)) {
+        if (vantor::outputIsInput(output, GameExePath, messages) ||
+            vantor::outputIsInput(output, SettingsFileName, messages)) {
             return;
         }
+        vantor::warnOfDescriptionsLosingBytes(Descriptions, messages);
         vantor::WriteMagicFile(block, Descriptions, output);
     });
 }
@@ -439,9 +441,11 @@ void TFVantor::Savemagicdatafromtrackfile1Click() {
             return;
         }
         BoxMessages messages(this);
-        if (vantor::outputIsInput(toPath(*target), track, messages)) {
+        if (vantor::outputIsInput(toPath(*target), track, messages) ||
+            vantor::outputIsInput(toPath(*target), SettingsFileName, messages)) {
             return;
         }
+        vantor::warnOfDescriptionsLosingBytes(Descriptions, messages);
         vantor::WriteMagicFile(vantor::readCustomMagicBlock(track), Descriptions, toPath(*target));
     });
 }

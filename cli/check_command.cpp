@@ -11,8 +11,10 @@
 #include "cli/file_messages.hpp"
 #include "cli/json_writer.hpp"
 #include "core/checks/file_check.hpp"
+#include "core/checks/leftover_check.hpp"
 #include "core/messages/stream_messages.hpp"
 #include "core/messages/texts.hpp"
+#include "core/operations/magic_source.hpp"
 #include "core/platform/file_system.hpp"
 #include "core/platform/platform.hpp"
 
@@ -74,11 +76,15 @@ int runCheck(const std::vector<std::filesystem::path>& files, const CheckOptions
     for (const std::filesystem::path& file : files) {
         FileMessages fileMessages(messages, platform::utf8FromPath(file));
         const int read = reportingIoErrors(fileMessages, [&] {
-            if (!fileExists(file)) {
+            if (!regularFileFound(file)) {
                 fileMessages.show(MessageKind::Error, text::FileNotFound);
                 return 1;
             }
-            for (const Finding& finding : checkFile(file, platform::utf8FromPath(file), context)) {
+            std::vector<Finding> findings = checkFile(file, platform::utf8FromPath(file), context);
+            for (Finding& leftover : leftoverFindings(file)) {
+                findings.push_back(std::move(leftover));
+            }
+            for (const Finding& finding : findings) {
                 if (finding.severity != Severity::Note) {
                     exitCode = std::max(exitCode, 1);
                 }

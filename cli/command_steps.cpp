@@ -27,18 +27,21 @@ bool namedFileFound(const std::filesystem::path& path, Messages& messages) {
     return true;
 }
 
-int writeMagicOutput(const MagicBlock& block, const Descriptions& descriptions,
+int writeMagicOutput(const MagicBlock& block, const SettingsDescriptions& descriptions,
                      const std::filesystem::path& output, const std::filesystem::path& input,
                      Messages& messages) {
+    if (output != "-" &&
+        (outputIsInput(output, input, messages) ||
+         (!descriptions.file.empty() && outputIsInput(output, descriptions.file, messages)))) {
+        return 1;
+    }
+    warnOfDescriptionsLosingBytes(descriptions.descriptions, messages);
     if (output == "-") {
-        const std::string text = formatMagicFile(block, descriptions);
+        const std::string text = formatMagicFile(block, descriptions.descriptions);
         writeStandardOutput(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         return 0;
     }
-    if (outputIsInput(output, input, messages)) {
-        return 1;
-    }
-    WriteMagicFile(block, descriptions, output);
+    WriteMagicFile(block, descriptions.descriptions, output);
     return 0;
 }
 

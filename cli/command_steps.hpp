@@ -19,9 +19,17 @@ int reportingIoErrors(Messages& messages, const std::function<int()>& work);
 // something other than a regular file is there or the system can't tell.
 bool namedFileFound(const std::filesystem::path& path, Messages& messages);
 
+// The descriptions written beside the values, with the settings file they were read from: an input
+// of the command like any other.
+struct SettingsDescriptions {
+    Descriptions descriptions;
+    std::filesystem::path file;
+};
+
 // Writes the block as a magic data file to output, "-" meaning standard output. An output that is
-// the same file as input is refused with a message. Returns the exit code. Raises IoError.
-int writeMagicOutput(const MagicBlock& block, const Descriptions& descriptions,
+// the same file as input or the settings file is refused with a message; a description that loses
+// bytes on the way is warned of. Returns the exit code. Raises IoError.
+int writeMagicOutput(const MagicBlock& block, const SettingsDescriptions& descriptions,
                      const std::filesystem::path& output, const std::filesystem::path& input,
                      Messages& messages);
 

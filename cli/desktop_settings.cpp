@@ -14,8 +14,9 @@ std::filesystem::path desktopSettingsFile() {
     return settingsFilePath(folder);
 }
 
-Descriptions settingsDescriptions(const std::string& settingsFile) {
-    return readSettings(settingsFile.empty() ? desktopSettingsFile() : pathOf(settingsFile)).descriptions;
+SettingsDescriptions settingsDescriptions(const std::string& settingsFile) {
+    const std::filesystem::path file = settingsFile.empty() ? desktopSettingsFile() : pathOf(settingsFile);
+    return {readSettingsStrictly(file).descriptions, file};
 }
 
 } // namespace vantor::cli

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/formats/magic_file.hpp"
+#include "cli/command_steps.hpp"
 
 namespace vantor::cli {
 
@@ -11,8 +11,8 @@ namespace vantor::cli {
 // descriptions live; empty when the program's own path is unknown.
 std::filesystem::path desktopSettingsFile();
 
-// The value descriptions of the settings file given with --settings, else of the desktop program's.
-// Raises IoError.
-Descriptions settingsDescriptions(const std::string& settingsFile);
+// The value descriptions of the settings file given with --settings, else of the desktop program's,
+// with the file they came from. A file that is there but cannot be read raises IoError naming it.
+SettingsDescriptions settingsDescriptions(const std::string& settingsFile);
 
 } // namespace vantor::cli

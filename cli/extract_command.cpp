@@ -21,7 +21,7 @@
 namespace vantor::cli {
 
 int runExtract(const std::filesystem::path& track, const std::filesystem::path& output,
-               const Descriptions& descriptions, std::ostream& err) {
+               const SettingsDescriptions& descriptions, std::ostream& err) {
     StreamMessages messages(err);
     return reportingIoErrors(messages, [&] {
         if (!namedFileFound(track, messages)) {
@@ -36,7 +36,7 @@ int runExtract(const std::filesystem::path& track, const std::filesystem::path& 
 }
 
 int runExtractAll(const std::vector<std::filesystem::path>& tracks, const std::filesystem::path& outputFolder,
-                  const Descriptions& descriptions, std::ostream& err) {
+                  const SettingsDescriptions& descriptions, std::ostream& err) {
     StreamMessages messages(err);
     std::set<std::filesystem::path> outputs;
     for (const std::filesystem::path& track : tracks) {
@@ -76,7 +76,7 @@ void setupExtract(CommandSetup& commands, const std::string& settingsFile) {
                  "Write each TRACK as NAME.md2 into this folder, created when missing", Presence::Optional,
                  "DIR");
     extract.run([options, &settingsFile] {
-        const Descriptions descriptions = settingsDescriptions(settingsFile);
+        const SettingsDescriptions descriptions = settingsDescriptions(settingsFile);
         if (!options->folder.empty()) {
             return runExtractAll(pathsOf(options->files), pathOf(options->folder), descriptions, std::cerr);
         }

@@ -21,8 +21,15 @@
 #include "cli/set_command.hpp"
 #include "cli/show_command.hpp"
 #include "cli/stock_command.hpp"
+#include "cli/command_steps.hpp"
+#include "cli/desktop_settings.hpp"
+#include "core/messages/stream_messages.hpp"
 #include "core/messages/texts.hpp"
+#include "core/operations/magic_source.hpp"
+#include "core/operations/output_check.hpp"
+#include "core/platform/io_error.hpp"
 #include "core/platform/platform.hpp"
+#include "core/platform/standard_output.hpp"
 #include "core/version.hpp"
 
 namespace {
@@ -109,9 +116,29 @@ std::optional<std::string_view> commandName(const std::vector<std::string>& argu
     return std::nullopt;
 }
 
-} // namespace
+// Every file the arguments may name, EXE@N as EXE, and the settings file of the commands that read
+// one: standard output must be none of them.
+std::vector<std::filesystem::path> namedFiles(const std::vector<std::string>& arguments, std::string_view command,
+                                              const std::string& settingsFile) {
+    std::vector<std::filesystem::path> files;
+    for (const std::string& argument : arguments) {
+        if (!argument.starts_with('-')) {
+            files.push_back(vantor::cli::pathOf(argument));
+            if (const vantor::SourceNaming naming = vantor::nameSource(argument); naming.name) {
+                files.push_back(naming.name->file);
+            }
+        }
+    }
+    if (command == "show" || command == "diff" || command == "extract" || command == "stock") {
+        files.push_back(settingsFile.empty() ? vantor::cli::desktopSettingsFile()
+                                             : vantor::cli::pathOf(settingsFile));
+    }
+    return files;
+}
 
-int main(int argc, char** argv) {
+// Runs the command the arguments name and returns its exit code; troubleCode is set to the code the
+// command gives for a failure that is none of its findings.
+int runCommand(int argc, char** argv, int& troubleCode) {
     using namespace vantor::cli;
 
     CLI::App app{"Moves KX7 2000 magic data between track files, magic data files and the game executable.",
@@ -144,6 +171,7 @@ int main(int argc, char** argv) {
         std::cerr << vantor::text::unknownCommand(*name) << '\n';
         return UsageError;
     }
+    const std::vector<std::string> given = arguments;
     // CLI11 takes a list in reverse order.
     std::reverse(arguments.begin(), arguments.end());
 
@@ -154,13 +182,44 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : UsageError;
     }
 
+    vantor::StreamMessages messages(std::cerr);
+    const std::string_view command = commandName(given).value_or("");
+    // check and diff give 1 for what they found.
+    troubleCode = command == "check" || command == "diff" ? 2 : 1;
     try {
+        const auto files = namedFiles(given, command, settingsFile);
+        if (const auto input = vantor::inputAtStandardOutput(files)) {
+            messages.show(vantor::MessageKind::Error,
+                          vantor::text::standardOutputIsAnInput(vantor::platform::utf8FromPath(*input)));
+            return troubleCode;
+        }
         if (const auto work = commands.chosenWork()) {
             return (*work)();
         }
+    } catch (const vantor::IoError& error) {
+        messages.show(vantor::MessageKind::Error, error.what());
+        return troubleCode;
     } catch (const std::exception& error) {
         std::cerr << vantor::text::ApplicationErrorCaption << ": " << error.what() << '\n';
         return 1;
     }
     return UsageError;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Everything the commands and the help print goes through here, so that a write that fails (a
+    // full disk) is seen: the run then fails, whatever the command made of its work.
+    vantor::StandardOutput standardOutput;
+    std::streambuf* const console = std::cout.rdbuf(standardOutput.buffer());
+    int troubleCode = 1;
+    const int code = runCommand(argc, argv, troubleCode);
+    const auto failure = standardOutput.finish();
+    std::cout.rdbuf(console);
+    if (failure) {
+        std::cerr << vantor::text::ErrorCaption << ": " << vantor::text::writeError(*failure) << '\n';
+        return troubleCode;
+    }
+    return code;
 }

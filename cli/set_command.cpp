@@ -87,11 +87,11 @@ int runSet(const std::filesystem::path& target, const std::vector<std::string>& 
         std::optional<std::vector<BumpEntry>> bumpTable;
         if (!bumpTableFile.empty()) {
             FileMessages bumpMessages(messages, platform::utf8FromPath(bumpTableFile));
-            if (!fileExists(bumpTableFile)) {
+            if (!regularFileFound(bumpTableFile)) {
                 bumpMessages.show(MessageKind::Error, text::FileNotFound);
                 return 1;
             }
-            BumpTableText parsed = parseBumpTableText(readFile(bumpTableFile));
+            BumpTableText parsed = parseBumpTableText(readTextFile(bumpTableFile));
             if (!parsed.entries) {
                 bumpMessages.show(MessageKind::Error, parsed.refusal);
                 return 1;

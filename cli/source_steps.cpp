@@ -16,19 +16,24 @@ std::optional<DescriptionSources> readDescriptionSources(const DescriptionOption
                                                          Messages& messages) {
     DescriptionSources sources;
     const bool settingsGiven = !options.settingsFile.empty();
-    sources.settings =
-        readSettings(settingsGiven ? options.settingsFile : desktopSettingsFile()).descriptions;
+    try {
+        sources.settings =
+            readSettingsStrictly(settingsGiven ? options.settingsFile : desktopSettingsFile()).descriptions;
+    } catch (const IoError& error) {
+        messages.show(MessageKind::Error, error.what());
+        return std::nullopt;
+    }
     if (settingsGiven) {
         sources.asked = sources.settings;
     }
     if (!options.descriptionsFile.empty()) {
         FileMessages fileMessages(messages, platform::utf8FromPath(options.descriptionsFile));
-        if (!fileExists(options.descriptionsFile)) {
-            fileMessages.show(MessageKind::Error, text::FileNotFound);
-            return std::nullopt;
-        }
         try {
-            const std::vector<std::uint8_t> contents = readFile(options.descriptionsFile);
+            if (!regularFileFound(options.descriptionsFile)) {
+                fileMessages.show(MessageKind::Error, text::FileNotFound);
+                return std::nullopt;
+            }
+            const std::vector<std::uint8_t> contents = readTextFile(options.descriptionsFile);
             if (compileMagicText(contents).outcome == MagicCompilation::Outcome::NotAMagicFile) {
                 fileMessages.show(MessageKind::Error, text::NotAMagicFile);
                 return std::nullopt;

@@ -18,7 +18,7 @@
 namespace vantor::cli {
 
 int runStock(const std::filesystem::path& exe, std::string_view number, const std::filesystem::path& output,
-             const Descriptions& descriptions, std::ostream& err) {
+             const SettingsDescriptions& descriptions, std::ostream& err) {
     StreamMessages messages(err);
     const std::optional<std::int32_t> track = parseInteger(number);
     if (!track || !isStockTrack(*track)) {
@@ -39,7 +39,7 @@ int runStock(const std::filesystem::path& exe, std::string_view number, const st
 }
 
 int runStockInto(const std::filesystem::path& exe, std::string_view number,
-                 const std::filesystem::path& outputFolder, const Descriptions& descriptions,
+                 const std::filesystem::path& outputFolder, const SettingsDescriptions& descriptions,
                  std::ostream& err) {
     const bool all = number == "all";
     const std::optional<std::int32_t> track = parseInteger(number);
@@ -77,7 +77,7 @@ void setupStock(CommandSetup& commands, const std::string& settingsFile) {
     stock.text("--output-dir", options->folder, "Write magic2k_NN.md2 into this folder, created when missing",
                Presence::Optional, "DIR");
     stock.run([options, &settingsFile] {
-        const Descriptions descriptions = settingsDescriptions(settingsFile);
+        const SettingsDescriptions descriptions = settingsDescriptions(settingsFile);
         if (!options->folder.empty() && !options->output.empty()) {
             std::cerr << text::StockOutputTwice << '\n';
             return UsageError;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/command_setup.hpp"
+#include "cli/command_steps.hpp"
 #include "core/formats/magic_file.hpp"
 
 namespace vantor::cli {
@@ -15,13 +16,13 @@ namespace vantor::cli {
 // integer conversion. Exit code 0 when written, 1 when a file operation fails (nothing is then
 // written), UsageError for a number that is not a track number from 1 to 17.
 int runStock(const std::filesystem::path& exe, std::string_view number, const std::filesystem::path& output,
-             const Descriptions& descriptions, std::ostream& err);
+             const SettingsDescriptions& descriptions, std::ostream& err);
 
 // Writes the stock data of track NUMBER, or of all 17 tracks for "all", under the usual names into
 // the folder (the current folder when empty), which is created when missing. Stops at the first
 // track that fails. Exit codes as runStock.
 int runStockInto(const std::filesystem::path& exe, std::string_view number,
-                 const std::filesystem::path& outputFolder, const Descriptions& descriptions,
+                 const std::filesystem::path& outputFolder, const SettingsDescriptions& descriptions,
                  std::ostream& err);
 
 // Adds the "stock" command and its arguments, taking the value descriptions from the settings file given with

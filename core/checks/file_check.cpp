@@ -120,7 +120,7 @@ std::vector<Finding> checkFileContents(std::span<const std::uint8_t> contents, c
 std::vector<Finding> checkFile(const std::filesystem::path& path, const std::string& file,
                                const CheckContext& context) {
     if (isMagicFileName(file)) {
-        return checkFileContents(readFile(path), file, context);
+        return checkFileContents(readTextFile(path), file, context);
     }
     std::vector<Finding> findings = checkTrackFile(path, file);
     if (context.reference == nullptr) {

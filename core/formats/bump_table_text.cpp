@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/util/integer_text.hpp"
+#include "core/util/printable_text.hpp"
 
 namespace vantor {
 
@@ -38,7 +39,7 @@ BumpTableText parseBumpTableText(std::span<const std::uint8_t> bytes) {
         const auto second =
             comma == std::string_view::npos ? std::nullopt : parseBumpNumber(line.substr(comma + 1));
         if (!first || !second) {
-            return {std::nullopt, "line " + std::to_string(lineNumber) + " \"" + std::string(line) +
+            return {std::nullopt, "line " + std::to_string(lineNumber) + " \"" + printableText(line) +
                                       "\" is not FIRST,SECOND with two whole numbers from 0 to 65534"};
         }
         entries.push_back({*first, *second});

@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "core/formats/track_checksum.hpp"
 #include "core/formats/track_layout.hpp"
@@ -11,6 +12,7 @@
 #include "core/messages/texts.hpp"
 #include "core/platform/file_system.hpp"
 #include "core/platform/io_error.hpp"
+#include "core/platform/read_only_clearing.hpp"
 #include "core/util/ascii_case.hpp"
 #include "core/util/little_endian.hpp"
 
@@ -34,17 +36,26 @@ std::string_view nameOf(std::string_view line) {
     return line.substr(0, line.find('='));
 }
 
-// Reads byte by byte; running off the end is the system's "Read beyond end of file".
+// Reads field by field; running off the end is the system's "Read beyond end of file".
 class ByteCursor {
 public:
     ByteCursor(std::span<const std::uint8_t> bytes, std::uint64_t position)
         : bytes_(bytes)
         , position_(position) {}
-    char next() {
-        if (position_ >= bytes_.size()) {
+    // The bytes up to and including the next '|' or '#', in one piece, so that a long field is
+    // copied once rather than grown a byte at a time.
+    std::string_view takeThroughSeparator() {
+        const auto begin =
+            bytes_.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(position_, bytes_.size()));
+        const auto separator =
+            std::find_if(begin, bytes_.end(), [](std::uint8_t b) { return b == '|' || b == '#'; });
+        if (separator == bytes_.end()) {
             throw IoError(IoError::ReadBeyondEnd);
         }
-        return static_cast<char>(bytes_[position_++]);
+        const std::string_view field(reinterpret_cast<const char*>(&*begin),
+                                     static_cast<std::size_t>(separator - begin) + 1);
+        position_ += field.size();
+        return field;
     }
     void skip(std::uint64_t count) {
         if (count > bytes_.size() || position_ > bytes_.size() - count) {
@@ -60,12 +71,10 @@ private:
 
 // Appends bytes up to and including the next '|' or '#'; nothing once c is '#'.
 void readField(ByteCursor& cursor, char& c, std::string& s) {
-    do {
-        if (c != '#') {
-            c = cursor.next();
-            s += c;
-        }
-    } while (c != '|' && c != '#');
+    if (c != '#') {
+        s += cursor.takeThroughSeparator();
+        c = s.back();
+    }
 }
 
 // The offset of the last '#' in front of the closing one that directly follows a zero byte; none
@@ -142,11 +151,23 @@ TrackRewrite infoSave(std::uint64_t length, std::optional<std::uint32_t> word8, 
     if (length < MinimumChecksummedSize || infoStart > length - MinimumChecksummedSize) {
         throw IoError(IoError::ReadBeyondEnd);
     }
+    // Each line is written with the value of the first line of its name, as InfoList::value gives
+    // it; found once for all names, so that the save takes time in proportion to the block.
+    std::unordered_map<std::string, std::string_view> firstValues;
+    std::size_t blockSize = InfoTag.size() + 1;
+    for (const std::string& line : list.lines()) {
+        const std::string_view name = nameOf(line);
+        const std::string_view value =
+            name.size() < line.size() ? std::string_view(line).substr(name.size() + 1) : std::string_view();
+        firstValues.try_emplace(lowerCase(name), value);
+        blockSize += line.size() + 2;
+    }
     std::vector<std::uint8_t> block;
+    block.reserve(blockSize);
     appendText(block, InfoTag);
     for (const std::string& line : list.lines()) {
         const std::string_view name = nameOf(line);
-        const std::string value = list.value(name);
+        const std::string_view value = firstValues.at(lowerCase(name));
         requireFieldText(name);
         requireFieldText(value);
         appendText(block, name);
@@ -158,7 +179,7 @@ TrackRewrite infoSave(std::uint64_t length, std::optional<std::uint32_t> word8, 
 
     TrackRewrite rewrite;
     rewrite.keep(0, infoStart);
-    rewrite.insert(block);
+    rewrite.insert(std::move(block));
     // The header word keeps pointing at the checksum, where it did so before the save.
     const std::uint64_t newLength = rewrite.newLength();
     const bool headerInFront = infoStart >= ChecksumPositionOffset + 4;
@@ -234,8 +255,10 @@ bool ReadKX7Info(const std::filesystem::path& track, InfoList& list, std::uint64
     if (!regularFileFound(track)) {
         return false;
     }
-    ReadOnlyFile file(track);
-    const std::optional<InfoBlock> block = readInfoBlock(file);
+    const std::optional<InfoBlock> block = namingFailures(track, [&] {
+        ReadOnlyFile file(track);
+        return readInfoBlock(file);
+    });
     if (!block) {
         return false;
     }
@@ -252,33 +275,36 @@ bool WriteKX7Info(const std::filesystem::path& track, const InfoList& read, cons
         messages.show(MessageKind::Error, text::FileNotFound);
         return false;
     }
-    LockedFile locked(track);
-    // An insertion moves the block but keeps it; a save at the old offset would cut the track apart.
-    std::optional<InfoBlock> current;
-    try {
-        current = readInfoBlock(locked);
-    } catch (const IoError& error) {
-        if (error.code() != IoError::ReadBeyondEnd) {
-            throw;
+    return namingFailures(track, [&] {
+        LockedFile locked(track);
+        // An insertion moves the block but keeps it; a save at the old offset would cut the track apart.
+        std::optional<InfoBlock> current;
+        try {
+            current = readInfoBlock(locked);
+        } catch (const IoError& error) {
+            if (error.code() != IoError::ReadBeyondEnd) {
+                throw;
+            }
+            // No block can be found any more: it is not the one that was read either.
         }
-        // No block can be found any more: it is not the one that was read either.
-    }
-    if (!current || current->list != read) {
-        messages.show(MessageKind::Error, text::InfoBlockChanged);
-        return false;
-    }
-    const std::uint64_t length = locked.size();
-    std::optional<std::uint32_t> word8;
-    if (current->start >= ChecksumPositionOffset + 4) {
-        std::array<std::uint8_t, 4> word{};
-        locked.readAt(ChecksumPositionOffset, word);
-        word8 = readU32(word, 0);
-    }
-    const TrackRewrite save = infoSave(length, word8, list, current->start);
-    // The game's tools clear a track's read-only attribute before they rewrite it.
-    clearReadOnly(track);
-    save.applyTo(locked);
-    return true;
+        if (!current || current->list != read) {
+            messages.show(MessageKind::Error, text::InfoBlockChanged);
+            return false;
+        }
+        const std::uint64_t length = locked.size();
+        std::optional<std::uint32_t> word8;
+        if (current->start >= ChecksumPositionOffset + 4) {
+            std::array<std::uint8_t, 4> word{};
+            locked.readAt(ChecksumPositionOffset, word);
+            word8 = readU32(word, 0);
+        }
+        const TrackRewrite save = infoSave(length, word8, list, current->start);
+        // The game's tools clear a track's read-only attribute before they rewrite it.
+        ReadOnlyClearing writable(track);
+        save.applyTo(locked);
+        writable.keep();
+        return true;
+    });
 }
 
 } // namespace vantor

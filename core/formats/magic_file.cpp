@@ -64,6 +64,10 @@ void appendU16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
     bytes.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
+// A CR ends a line and 1A the whole file for the reader: in a description either would move or
+// cut off everything behind it.
+constexpr std::string_view UnwritableBytes{"\r\x1a", 2};
+
 } // namespace
 
 std::optional<std::string_view> valueNumberText(std::string_view line) {
@@ -72,6 +76,15 @@ std::optional<std::string_view> valueNumberText(std::string_view line) {
         return std::nullopt;
     }
     return trimControlAndSpace(line.substr(0, semicolon));
+}
+
+void warnOfDescriptionsLosingBytes(const Descriptions& descriptions, Messages& messages) {
+    for (int k = 1; k <= MagicValueCount; ++k) {
+        if (descriptions[static_cast<std::size_t>(k - 1)].find_first_of(UnwritableBytes) !=
+            std::string::npos) {
+            messages.show(MessageKind::Warning, text::descriptionBytesDropped(k));
+        }
+    }
 }
 
 std::string formatMagicFile(const MagicBlock& block, const Descriptions& descriptions) {
@@ -84,8 +97,10 @@ std::string formatMagicFile(const MagicBlock& block, const Descriptions& descrip
     line(text::MagicFileHeader);
     line("");
     for (int k = 1; k <= MagicValueCount; ++k) {
+        std::string description = descriptions[static_cast<std::size_t>(k - 1)];
+        std::erase_if(description, [](char c) { return UnwritableBytes.find(c) != std::string_view::npos; });
         line(PadString(std::to_string(block.value(k)), NumberWidth, " ", PadSide::Right) + "; " +
-             descriptions[static_cast<std::size_t>(k - 1)]);
+             description);
     }
     line("");
     line(text::BumpTableHeader);
@@ -168,7 +183,7 @@ Descriptions readDescriptions(std::span<const std::uint8_t> source) {
 
 std::optional<std::vector<std::uint8_t>> CompileMagicFile(const std::filesystem::path& source,
                                                           Messages& messages) {
-    MagicCompilation compiled = compileMagicText(readFile(source));
+    MagicCompilation compiled = compileMagicText(readTextFile(source));
     switch (compiled.outcome) {
     case MagicCompilation::Outcome::NotAMagicFile:
         messages.show(MessageKind::Error, text::NotAMagicFile);

@@ -27,8 +27,13 @@ inline constexpr int FirstBumpLine = ValueLineOffset + MagicValueCount + 4;
 // files carry.
 bool isMagicFileName(const std::filesystem::path& file);
 
-// The text of a magic data file for the block, CR LF line ends.
+// The text of a magic data file for the block, CR LF line ends. Bytes of a description that would
+// end its line or the file for the reader (CR, 1A) are left out, so that the text always compiles
+// back to the block.
 std::string formatMagicFile(const MagicBlock& block, const Descriptions& descriptions);
+
+// Warns of each description that formatMagicFile writes without some of its bytes, naming it.
+void warnOfDescriptionsLosingBytes(const Descriptions& descriptions, Messages& messages);
 
 // Writes the magic data file, replacing an existing file in one step; an existing device or FIFO is
 // written through instead. Raises IoError.

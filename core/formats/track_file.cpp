@@ -13,6 +13,7 @@
 #include "core/platform/file_system.hpp"
 #include "core/platform/io_error.hpp"
 #include "core/platform/platform.hpp"
+#include "core/platform/read_only_clearing.hpp"
 
 namespace vantor {
 
@@ -37,8 +38,10 @@ bool madeBackup(const fs::path& trackFile, LockedFile& track, Messages& messages
             return false;
         }
         const std::uint64_t length = track.size();
-        replaceFileWith(backupFile, "backup file",
-                        [&](NewContents& backup) { backup.appendCopy(track, 0, length); });
+        // The copy gets the track's permissions: a private track stays private in its backup.
+        replaceFileWith(
+            backupFile, "backup file", [&](NewContents& backup) { backup.appendCopy(track, 0, length); },
+            trackFile);
         return true;
     } catch (const IoError& error) {
         messages.show(MessageKind::Error,
@@ -58,32 +61,37 @@ InsertResult spliceUnderLock(const fs::path& trackFile, BackupChoice backup, Mes
         messages.show(MessageKind::Error, text::FileNotFound);
         return InsertResult::FileNotFound;
     }
-    LockedFile locked(trackFile);
-    const std::optional<std::vector<std::uint8_t>> block = blockFor(locked);
-    if (!block) {
-        return InsertResult::Refused;
-    }
-    const std::uint64_t length = locked.size();
-    std::array<std::uint8_t, TrackHeaderSize> header{};
-    const auto headerRead =
-        std::span(header).first(static_cast<std::size_t>(std::min(length, TrackHeaderSize)));
-    locked.readAt(0, headerRead);
+    return namingFailures(trackFile, [&] {
+        LockedFile locked(trackFile);
+        const std::optional<std::vector<std::uint8_t>> block = blockFor(locked);
+        if (!block) {
+            return InsertResult::Refused;
+        }
+        const std::uint64_t length = locked.size();
+        std::array<std::uint8_t, TrackHeaderSize> header{};
+        const auto headerRead =
+            std::span(header).first(static_cast<std::size_t>(std::min(length, TrackHeaderSize)));
+        locked.readAt(0, headerRead);
 
-    const SplicePlan plan = planSplice(
-        length, headerRead, [&] { return holdsCustomMagicData(ByteSource(locked)); }, block->size());
-    if (!plan.splice) {
-        messages.show(MessageKind::Error,
-                      text::invalidTrackFile(platform::utf8FromPath(trackFile), plan.refusal));
-        return InsertResult::Refused;
-    }
-    const TrackRewrite rewrite = spliceRewrite(length, *block, *plan.splice);
+        const SplicePlan plan = planSplice(
+            length, headerRead, [&] { return holdsCustomMagicData(ByteSource(locked)); }, block->size());
+        if (!plan.splice) {
+            messages.show(MessageKind::Error,
+                          text::invalidTrackFile(platform::utf8FromPath(trackFile), plan.refusal));
+            return InsertResult::Refused;
+        }
+        const TrackRewrite rewrite = spliceRewrite(length, *block, *plan.splice);
 
-    if (backup == BackupChoice::CopyToBak && !madeBackup(trackFile, locked, messages)) {
-        return InsertResult::BackupFailed;
-    }
-    clearReadOnly(trackFile);
-    rewrite.applyTo(locked);
-    return InsertResult::Inserted;
+        // Cleared before the backup is made, so that the backup, which takes the track's permissions,
+        // can itself be replaced by the next one.
+        ReadOnlyClearing writable(trackFile);
+        if (backup == BackupChoice::CopyToBak && !madeBackup(trackFile, locked, messages)) {
+            return InsertResult::BackupFailed;
+        }
+        rewrite.applyTo(locked);
+        writable.keep();
+        return InsertResult::Inserted;
+    });
 }
 
 } // namespace

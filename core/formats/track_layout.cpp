@@ -83,8 +83,10 @@ bool holdsCustomMagicData(std::span<const std::uint8_t> track) {
 }
 
 bool holdsCustomMagicData(const std::filesystem::path& trackFile) {
-    ReadOnlyFile file(trackFile);
-    return holdsCustomMagicData(ByteSource(file));
+    return namingFailures(trackFile, [&] {
+        ReadOnlyFile file(trackFile);
+        return holdsCustomMagicData(ByteSource(file));
+    });
 }
 
 MagicBlock readCustomMagicBlock(ByteSource track) {
@@ -119,8 +121,10 @@ MagicBlock readCustomMagicBlock(std::span<const std::uint8_t> track) {
 }
 
 MagicBlock readCustomMagicBlock(const std::filesystem::path& trackFile) {
-    ReadOnlyFile file(trackFile);
-    return readCustomMagicBlock(ByteSource(file));
+    return namingFailures(trackFile, [&] {
+        ReadOnlyFile file(trackFile);
+        return readCustomMagicBlock(ByteSource(file));
+    });
 }
 
 } // namespace vantor

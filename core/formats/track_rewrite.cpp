@@ -19,6 +19,11 @@ void TrackRewrite::insert(std::span<const std::uint8_t> bytes) {
     pieces_.push_back({0, bytes.size(), std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
 }
 
+void TrackRewrite::insert(std::vector<std::uint8_t>&& bytes) {
+    const std::uint64_t count = bytes.size();
+    pieces_.push_back({0, count, std::move(bytes)});
+}
+
 void TrackRewrite::setWord(std::uint64_t offset, std::uint32_t value) {
     words_.push_back({offset, value});
 }
@@ -109,15 +114,17 @@ void TrackRewrite::applyTo(LockedFile& track) const {
 }
 
 bool renewStoredChecksum(const std::filesystem::path& path) {
-    LockedFile locked(path);
-    const std::uint64_t length = locked.size();
-    if (length < MinimumChecksummedSize) {
-        return false;
-    }
-    TrackRewrite rewrite;
-    rewrite.keep(0, length - ChecksumSize);
-    rewrite.applyTo(locked);
-    return true;
+    return namingFailures(path, [&] {
+        LockedFile locked(path);
+        const std::uint64_t length = locked.size();
+        if (length < MinimumChecksummedSize) {
+            return false;
+        }
+        TrackRewrite rewrite;
+        rewrite.keep(0, length - ChecksumSize);
+        rewrite.applyTo(locked);
+        return true;
+    });
 }
 
 bool WriteTrackChecksum(const std::filesystem::path& path) {

@@ -16,6 +16,7 @@ class TrackRewrite {
 public:
     void keep(std::uint64_t offset, std::uint64_t count);
     void insert(std::span<const std::uint8_t> bytes);
+    void insert(std::vector<std::uint8_t>&& bytes);
     // Sets the little-endian word at offset of the new contents; it must lie inside them.
     void setWord(std::uint64_t offset, std::uint32_t value);
 

@@ -7,6 +7,26 @@ std::string outputIsAnInput(const std::string& output, const std::string& input)
            "; writing it would destroy what is being read. Nothing was written.";
 }
 
+std::string standardOutputIsAnInput(const std::string& input) {
+    return "Standard output is the file " + input +
+           ", which the command reads; writing to it would change what is being read. Nothing was written.";
+}
+
+std::string writeError(const std::string& systemText) {
+    return "write error: " + systemText;
+}
+
+std::string leftoverTempFile(const std::string& leftover) {
+    return "the temp file " + leftover +
+           " beside it was left by a rewrite that was killed; the next rewrite of this file removes it";
+}
+
+std::string descriptionBytesDropped(int number) {
+    return "Description " + std::to_string(number) +
+           " holds a CR or 1A byte, which would end its line or the whole magic data file for the "
+           "reader; the byte was left out.";
+}
+
 std::string backupFailed(const std::string& backupName, const std::string& reason) {
     return "The backup file " + backupName + " could not be written: " + reason +
            ". The track file was not changed.";

@@ -18,6 +18,19 @@ inline constexpr std::string_view FileNotFound = "File not found!";
 // An output that is one of the operation's inputs would destroy what is being read.
 std::string outputIsAnInput(const std::string& output, const std::string& input);
 
+// Standard output is a file that the command reads: writing to it would change or grow an input.
+std::string standardOutputIsAnInput(const std::string& input);
+
+// A write to standard output failed, in the system's words; the output is incomplete.
+std::string writeError(const std::string& systemText);
+
+// A temp file that a killed rewrite left beside the file it was to replace.
+std::string leftoverTempFile(const std::string& leftover);
+
+// A description holds a byte that ends a line (CR) or the file (1A) for the magic data file's
+// reader; it is left out so that the file reads back as the block it was written from.
+std::string descriptionBytesDropped(int number);
+
 // The backup the user asked for could not be made, so the insertion did not go on.
 std::string backupFailed(const std::string& backupName, const std::string& reason);
 

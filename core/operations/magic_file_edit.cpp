@@ -145,11 +145,14 @@ MagicTextEdit editMagicText(std::span<const std::uint8_t> source, const std::str
 EditResult SetMagicFileValues(const std::filesystem::path& file, std::span<const ValueChange> changes,
                               const std::optional<std::vector<BumpEntry>>& bumpTable, Messages& messages,
                               const EditConditions& conditions) {
-    if (!fileExists(file)) {
+    if (!regularFileFound(file)) {
         messages.show(MessageKind::Error, text::FileNotFound);
         return EditResult::FileNotFound;
     }
-    const std::vector<std::uint8_t> source = readFile(file);
+    // Held from the read to the replacement, as a track's rewrite holds it, so that two edits of one
+    // file take turns and neither is lost.
+    LockedFile locked(file);
+    const std::vector<std::uint8_t> source = locked.readCapped(TextFileLimit);
     if (conditions.asRead) {
         // A file that no longer compiles is told by the edit below, as the compiler tells it.
         const MagicCompilation current = compileMagicText(source);
@@ -164,7 +167,7 @@ EditResult SetMagicFileValues(const std::filesystem::path& file, std::span<const
         messages.show(MessageKind::Error, edit.refusal);
         return EditResult::Refused;
     }
-    replaceFile(file, *edit.text);
+    locked.replace(*edit.text, "magic data file");
     return EditResult::Changed;
 }
 

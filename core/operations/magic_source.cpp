@@ -51,7 +51,8 @@ std::optional<MagicBlock> customBlockOfTrackFile(const std::filesystem::path& fi
 } // namespace
 
 SourceLoad loadSource(const SourceName& name) {
-    if (!fileExists(name.file)) {
+    // Something other than a regular file there is named as what it is, not as missing.
+    if (!regularFileFound(name.file)) {
         return {std::nullopt, std::string(text::FileNotFound)};
     }
     switch (name.kind) {
@@ -65,7 +66,7 @@ SourceLoad loadSource(const SourceName& name) {
         return {MagicSource{name, std::move(*block), std::nullopt}, {}};
     }
     case SourceKind::MagicFile: {
-        const std::vector<std::uint8_t> contents = readFile(name.file);
+        const std::vector<std::uint8_t> contents = readTextFile(name.file);
         MagicCompilation compiled = compileMagicText(contents);
         switch (compiled.outcome) {
         case MagicCompilation::Outcome::NotAMagicFile:

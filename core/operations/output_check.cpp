@@ -16,4 +16,20 @@ bool outputIsInput(const std::filesystem::path& output, const std::filesystem::p
     return true;
 }
 
+std::optional<std::filesystem::path> inputAtStandardOutput(const std::vector<std::filesystem::path>& inputs) {
+    const auto output = platform::standardOutputFile();
+    if (!output) {
+        return std::nullopt;
+    }
+    for (const std::filesystem::path& input : inputs) {
+        try {
+            if (platform::identityOf(input) == output) {
+                return input;
+            }
+        } catch (const platform::SystemError&) {
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace vantor

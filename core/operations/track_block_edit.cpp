@@ -10,7 +10,7 @@ namespace vantor {
 EditResult SetTrackValues(const std::filesystem::path& track, std::span<const ValueChange> changes,
                           const std::optional<std::vector<BumpEntry>>& bumpTable, Messages& messages,
                           const EditConditions& conditions) {
-    if (!fileExists(track)) {
+    if (!regularFileFound(track)) {
         messages.show(MessageKind::Error, text::FileNotFound);
         return EditResult::FileNotFound;
     }

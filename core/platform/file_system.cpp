@@ -20,6 +20,8 @@ auto onFile(const fs::path& file, std::string_view step, Work&& work) -> decltyp
         return work();
     } catch (const platform::SystemError& error) {
         throw IoError::fromSystem(error.condition(), error.what(), file, step);
+    } catch (const IoError& error) {
+        throw error.namingFile(file);
     }
 }
 
@@ -30,10 +32,15 @@ void requireRegular(FileKind kind, const fs::path& path) {
     case FileKind::Missing:
         return;
     case FileKind::Folder:
-        throw IoError(IoError::FileAccessDenied);
-    default:
-        throw IoError::notARegularFile(path);
+        throw IoError::folderInstead(path);
+    case FileKind::Device:
+        throw IoError::notARegularFile(path, "a device");
+    case FileKind::Fifo:
+        throw IoError::notARegularFile(path, "a FIFO");
+    case FileKind::Other:
+        break;
     }
+    throw IoError::notARegularFile(path, "a socket or the like");
 }
 
 // Opens a regular file for reading alone.
@@ -62,6 +69,34 @@ std::vector<std::uint8_t> readWhole(platform::OpenFile& file, const fs::path& pa
                 contents.insert(contents.end(), probe, probe + got);
                 done += got;
                 continue;
+            }
+            const std::size_t got = file.read(std::span(contents).subspan(done));
+            if (got == 0) {
+                contents.resize(done);
+                return contents;
+            }
+            done += got;
+        }
+    });
+}
+
+// As readWhole, refusing a file of more than limit bytes before it is read, and one that grows past
+// it while being read, so that memory stays bounded by the limit.
+std::vector<std::uint8_t> readWholeCapped(platform::OpenFile& file, const fs::path& path,
+                                          std::uint64_t limit) {
+    return onFile(path, "cannot read the file", [&] {
+        const std::uint64_t size = file.size();
+        if (size > limit) {
+            throw IoError(IoError::TextFileTooLarge);
+        }
+        std::vector<std::uint8_t> contents(static_cast<std::size_t>(size));
+        std::size_t done = 0;
+        for (;;) {
+            if (done == contents.size()) {
+                if (done > limit) {
+                    throw IoError(IoError::TextFileTooLarge);
+                }
+                contents.resize(static_cast<std::size_t>(std::min<std::uint64_t>(done + 4096, limit + 1)));
             }
             const std::size_t got = file.read(std::span(contents).subspan(done));
             if (got == 0) {
@@ -140,6 +175,11 @@ std::vector<std::uint8_t> readFile(const fs::path& path) {
     return readWhole(file, path);
 }
 
+std::vector<std::uint8_t> readTextFile(const fs::path& path) {
+    platform::OpenFile file = openRegularFile(path);
+    return readWholeCapped(file, path, TextFileLimit);
+}
+
 ReadOnlyFile::ReadOnlyFile(const fs::path& path)
     : path_(path)
     , file_(openRegularFile(path)) {}
@@ -166,7 +206,7 @@ std::vector<std::uint8_t> readFileRange(const fs::path& path, std::uint64_t offs
     const std::uint64_t size = file.size();
     // Checked before the buffer is made, so that a range no file holds allocates nothing.
     if (offset > size || count > size - offset) {
-        throw IoError(IoError::ReadBeyondEnd);
+        throw IoError(IoError::ReadBeyondEnd).namingFile(path);
     }
     std::vector<std::uint8_t> contents(count);
     file.readAt(offset, contents);
@@ -217,12 +257,14 @@ void replaceFile(const fs::path& path, std::span<const std::uint8_t> contents, s
 }
 
 void replaceFileWith(const fs::path& path, std::string_view noun,
-                     const std::function<void(NewContents&)>& writeContents) {
+                     const std::function<void(NewContents&)>& writeContents, const fs::path& accessModel) {
     const fs::path target = resolvedTarget(path);
     // The rename would get past a file that may not be written; refuse it as opening it would.
     if (regularFileFound(target) && !platform::mayWrite(target)) {
-        throw IoError(IoError::FileAccessDenied);
+        throw IoError(IoError::FileAccessDenied).namingFile(path);
     }
+    // What a killed run left of its own temp file for this target goes before a new one is made.
+    platform::removeAbandonedTempFiles(target);
 
     const std::string newFile = "the new " + std::string(noun);
     platform::TempFile temp =
@@ -231,7 +273,7 @@ void replaceFileWith(const fs::path& path, std::string_view noun,
     NewContents contents(temp.file, path, noun);
     writeContents(contents);
     onFile(path, "cannot set the permissions of " + newFile,
-           [&] { platform::adoptAccessRights(temp.file, target); });
+           [&] { platform::adoptAccessRights(temp.file, accessModel.empty() ? target : accessModel); });
     onFile(path, "cannot flush " + newFile + " to disk", [&] {
         temp.file.flushToDisk();
         temp.file.close();
@@ -267,10 +309,6 @@ void writeStandardOutput(std::span<const std::uint8_t> contents) {
     onFile("standard output", "cannot write", [&] { platform::writeStandardOutput(contents); });
 }
 
-void clearReadOnly(const fs::path& path) noexcept {
-    platform::makeOwnerWritable(path);
-}
-
 LockedFile::LockedFile(const fs::path& path)
     : ReadOnlyFile(path) {
     for (;;) {
@@ -293,6 +331,10 @@ LockedFile::LockedFile(const fs::path& path)
 
 std::vector<std::uint8_t> LockedFile::read() {
     return readWhole(file_, path_);
+}
+
+std::vector<std::uint8_t> LockedFile::readCapped(std::uint64_t limit) {
+    return readWholeCapped(file_, path_, limit);
 }
 
 void LockedFile::replace(std::span<const std::uint8_t> contents, std::string_view noun) {

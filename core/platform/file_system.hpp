@@ -72,6 +72,15 @@ private:
 // Reads a whole regular file, opened for reading alone. Raises IoError.
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 
+// Text files (magic data files, bump tables, settings) are read whole; none that a person writes
+// comes near this, and past it a file is refused rather than read, so that a reader's memory stays
+// bounded whatever it is given.
+inline constexpr std::uint64_t TextFileLimit = std::uint64_t{64} << 20;
+
+// Reads a whole regular text file, opened for reading alone. Raises IoError, "File too large for a
+// text file" (naming the file) when it holds more than TextFileLimit bytes.
+std::vector<std::uint8_t> readTextFile(const std::filesystem::path& path);
+
 // Reads count bytes from offset on, the file opened for reading alone. Raises IoError, "Read beyond
 // end of file" when the file ends before the range does.
 std::vector<std::uint8_t> readFileRange(const std::filesystem::path& path, std::uint64_t offset,
@@ -90,9 +99,12 @@ void replaceFile(const std::filesystem::path& path, std::span<const std::uint8_t
                  std::string_view noun = "file");
 
 // The same, with the new contents written by writeContents a piece at a time, so that a file of any
-// size is replaced with little memory.
+// size is replaced with little memory. The new file takes the permissions of accessModel when one
+// is named (a backup those of its track), else those of the file it replaces. Temp files of an
+// earlier run for the same file whose writer was killed are removed first.
 void replaceFileWith(const std::filesystem::path& path, std::string_view noun,
-                     const std::function<void(NewContents&)>& writeContents);
+                     const std::function<void(NewContents&)>& writeContents,
+                     const std::filesystem::path& accessModel = {});
 
 // Writes an output file: an existing device or FIFO is written through in place, never replaced;
 // anything else as replaceFile. Raises IoError.
@@ -100,10 +112,6 @@ void writeOutputFile(const std::filesystem::path& path, std::span<const std::uin
 
 // Writes the contents to the process's standard output. Raises IoError.
 void writeStandardOutput(std::span<const std::uint8_t> contents);
-
-// Makes the file writable by its owner, where the game's own tools would clear its read-only
-// attribute. Failures are ignored: the write that follows reports them.
-void clearReadOnly(const std::filesystem::path& path) noexcept;
 
 // A regular file held under its exclusive advisory lock from its first read to its replacement, so
 // that two read-modify-writes of one file, in this process or another, take turns and neither
@@ -117,6 +125,9 @@ public:
     // The whole contents, read under the lock; once, as it reads on from where it stopped. Raises
     // IoError.
     std::vector<std::uint8_t> read();
+
+    // The same for a text file: refused as readTextFile refuses one past the limit.
+    std::vector<std::uint8_t> readCapped(std::uint64_t limit);
 
     // Replaces the file as replaceFile does while the lock is still held. Raises IoError.
     void replace(std::span<const std::uint8_t> contents, std::string_view noun);

@@ -54,16 +54,28 @@ IoError IoError::fromSystem(std::errc condition, const std::string& systemText,
                             const std::filesystem::path& file, std::string_view step) {
     const int code = codeOfCondition(condition);
     if (code < FirstUnnamedCode) {
-        return IoError(code);
+        return IoError(code).namingFile(file);
     }
     std::string reason = std::string(step) + ": " + systemText;
     std::string message = platform::utf8FromPath(file) + ": " + reason;
     return IoError(code, std::move(reason), std::move(message));
 }
 
-IoError IoError::notARegularFile(const std::filesystem::path& file) {
-    const std::string reason = textOf(NotARegularFile);
+IoError IoError::notARegularFile(const std::filesystem::path& file, std::string_view found) {
+    const std::string reason = std::string(found) + ", " + textOf(NotARegularFile);
     return IoError(NotARegularFile, reason, platform::utf8FromPath(file) + ": " + reason);
+}
+
+IoError IoError::folderInstead(const std::filesystem::path& file) {
+    const std::string reason = textOf(FileAccessDenied);
+    return IoError(FileAccessDenied, reason, platform::utf8FromPath(file) + ": " + reason + " (a folder)");
+}
+
+IoError IoError::namingFile(const std::filesystem::path& file) const {
+    if (what() != reason_ || file.empty()) {
+        return *this;
+    }
+    return IoError(code_, reason_, platform::utf8FromPath(file) + ": " + reason_);
 }
 
 std::string IoError::textOf(int code) {
@@ -83,7 +95,9 @@ std::string IoError::textOf(int code) {
     case InvalidNumericInput:
         return "Invalid numeric input";
     case NotARegularFile:
-        return "not a regular file but a device, a FIFO or the like, which is neither read nor replaced";
+        return "not a regular file, which is neither read nor replaced";
+    case TextFileTooLarge:
+        return "larger than 64 MB, far beyond any text file of this kind; it is not read";
     default:
         return "I/O error " + std::to_string(code);
     }

@@ -22,6 +22,8 @@ public:
         InvalidNumericInput = 106,
         // Ours: a device, a FIFO or the like where only a regular file will do.
         NotARegularFile = 200,
+        // Ours: a text file past the bound that keeps a reader's memory bounded.
+        TextFileTooLarge = 201,
     };
 
     explicit IoError(int code);
@@ -32,8 +34,15 @@ public:
     static IoError fromSystem(std::errc condition, const std::string& systemText,
                               const std::filesystem::path& file, std::string_view step);
 
-    // A device, a FIFO or the like where only a regular file will do.
-    static IoError notARegularFile(const std::filesystem::path& file);
+    // A device, a FIFO or the like where only a regular file will do; what was found is named.
+    static IoError notARegularFile(const std::filesystem::path& file, std::string_view found);
+
+    // A folder where a file was to be read or written: "File access denied", as the system refuses
+    // to read one, naming the file and what it is.
+    static IoError folderInstead(const std::filesystem::path& file);
+
+    // The same failure, its text naming the file when it names none yet.
+    IoError namingFile(const std::filesystem::path& file) const;
 
     int code() const noexcept { return code_; }
 
@@ -48,5 +57,16 @@ private:
     int code_;
     std::string reason_;
 };
+
+// Runs work on the file at path; an IoError that names no file yet (a read that ran off the end of
+// bytes already in memory) is raised again naming it, as every failure the user sees does.
+template <typename Work>
+auto namingFailures(const std::filesystem::path& path, Work&& work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const IoError& error) {
+        throw error.namingFile(path);
+    }
+}
 
 } // namespace vantor

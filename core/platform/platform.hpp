@@ -101,15 +101,29 @@ bool mayWrite(const std::filesystem::path& path);
 // A new empty file with a name of its own in the folder of target, open for writing. Until
 // replaceByRename or removeFile is called on it, it is also removed when the process is ended by
 // an interrupt, termination or hang-up signal (or the system's equivalent).
+// The name is the target's with a dot in front and a random part behind, its stem shortened where
+// the whole would pass the system's limit on a name. While the writer holds keeper, other
+// processes can tell that the file is still being written.
 struct TempFile {
     OpenFile file;
     std::filesystem::path path;
+    OpenFile keeper;
 };
 TempFile createTempBeside(const std::filesystem::path& target);
 
+// The temp files that createTempBeside made for target and whose writer is gone (killed before it
+// could remove them), so that removing them can never touch a running writer's file. Only files
+// that hold bytes count: a writer marks its file as its own before it writes any. Failures to look
+// count as nothing found.
+std::vector<std::filesystem::path> abandonedTempFiles(const std::filesystem::path& target) noexcept;
+
+// Removes abandonedTempFiles(target), checking each again as it goes. Failures are ignored: it only
+// tidies up.
+void removeAbandonedTempFiles(const std::filesystem::path& target) noexcept;
+
 // Gives a new file the permissions and, where the process may, the owner of the existing file
-// target; when there is no such file, the permissions the process gives new files.
-void adoptAccessRights(const OpenFile& file, const std::filesystem::path& target);
+// model; when there is no such file, the permissions the process gives new files.
+void adoptAccessRights(const OpenFile& file, const std::filesystem::path& model);
 
 // Appends count bytes of from, read at offset, at the current position of to, copied by the system
 // itself so that they need not pass through this process. Returns the bytes copied, fewer only at
@@ -127,12 +141,21 @@ void syncFolder(const std::filesystem::path& folder);
 // Removes a file the core made. Failures are ignored: it only tidies up.
 void removeFile(const std::filesystem::path& path) noexcept;
 
-// Makes an existing regular file writable by its owner. Failures are ignored: the write that
-// follows reports them.
-void makeOwnerWritable(const std::filesystem::path& path) noexcept;
+// Makes an existing regular file writable by its owner. Returns the permissions (or attributes) it
+// had when they were changed, for restoreAccessMode; none when nothing was changed. Failures are
+// ignored: the write that follows reports them.
+std::optional<std::uint32_t> makeOwnerWritable(const std::filesystem::path& path) noexcept;
+
+// Gives the file back the permissions (or attributes) that makeOwnerWritable returned. Failures are
+// ignored.
+void restoreAccessMode(const std::filesystem::path& path, std::uint32_t mode) noexcept;
 
 // Writes all of bytes to the process's standard output.
 void writeStandardOutput(std::span<const std::uint8_t> bytes);
+
+// The identity of the file standard output writes to, when that is a regular file; none for a
+// terminal, a pipe or a device, or when the system can't tell.
+std::optional<FileIdentity> standardOutputFile() noexcept;
 
 // The folder of the running program's own file; empty when the system does not tell.
 std::filesystem::path programFolder();

@@ -3,17 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 
 namespace vantor::platform {
 
@@ -169,6 +176,88 @@ void SignalCleanup::onSignal(int signal) {
     ::raise(signal);
 }
 
+// A write past the file size limit (ulimit -f) would end the process by a signal, leaving its temp
+// file behind and saying nothing; ignored, the write fails with EFBIG and is reported as any other
+// failed write. Left alone when the process was told to handle the signal itself.
+void failWritesPastSizeLimit() noexcept {
+    static std::atomic<bool> done{false};
+    if (done.exchange(true)) {
+        return;
+    }
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction action {};
+        action.sa_handler = SIG_IGN;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGXFSZ, &action, nullptr);
+    }
+}
+
+// The longest name a folder entry may have on the file systems this runs on.
+constexpr std::size_t NameLimit = 255;
+constexpr std::string_view TempRandomPart = "XXXXXX";
+
+// The part of a temp file's name in front of its random part: the target's name shortened to fit.
+std::string tempNamePrefix(const fs::path& target) {
+    std::string name = target.filename().native();
+    const std::size_t room = NameLimit - 2 - TempRandomPart.size();
+    if (name.size() > room) {
+        name.resize(room);
+    }
+    return "." + name + ".";
+}
+
+bool isTempNameOf(std::string_view candidate, std::string_view prefix) {
+    if (candidate.size() != prefix.size() + TempRandomPart.size() || !candidate.starts_with(prefix)) {
+        return false;
+    }
+    return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(prefix.size()), candidate.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A folder whose entries may be added but never renamed or removed (chattr +a or +i): a temp file
+// made there could neither replace its target nor be taken away again.
+bool folderKeepsEveryEntry([[maybe_unused]] const fs::path& folder) {
+#ifdef __linux__
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    const bool known = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+#else
+    return false;
+#endif
+}
+
+// The temp files named after target in its folder.
+std::vector<fs::path> tempFilesNamedFor(const fs::path& target) {
+    std::vector<fs::path> found;
+    const fs::path folder = target.parent_path();
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) {
+        return found;
+    }
+    const std::string prefix = tempNamePrefix(target);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (isTempNameOf(entry->d_name, prefix)) {
+            found.push_back(folder / entry->d_name);
+        }
+    }
+    ::closedir(listing);
+    return found;
+}
+
+// An open temp file whose writer is gone: nobody holds its lock, and it holds bytes, which its
+// writer only writes once it has taken the lock. Taking the lock here keeps a new writer out.
+bool lockedAsAbandoned(int fd) {
+    struct stat status {};
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+           status.st_size > 0;
+}
+
 void writeAllTo(int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -308,21 +397,74 @@ bool mayWrite(const fs::path& path) {
 TempFile createTempBeside(const fs::path& target) {
     faultPoint();
     const fs::path folder = target.parent_path();
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).native();
+    if (folderKeepsEveryEntry(folder)) {
+        raiseErrno(EPERM);
+    }
+    failWritesPastSizeLimit();
+    std::string pattern = (folder / (tempNamePrefix(target) + std::string(TempRandomPart))).native();
     const SignalCleanup::Held held;
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         raiseErrno(errno);
     }
-    TempFile temp{OpenFile(fd), fs::path(pattern)};
+    TempFile temp{OpenFile(fd), fs::path(pattern), {}};
     signalCleanup.add(temp.path);
+    // The lock marks the file as being written; it lasts while the keeper is open, after the file
+    // itself was closed for its last check and until it was renamed or removed.
+    const int keeper = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (keeper < 0 || ::flock(keeper, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (keeper >= 0) {
+            ::close(keeper);
+        }
+        removeFile(temp.path);
+        raiseErrno(error);
+    }
+    temp.keeper = OpenFile(keeper);
     return temp;
 }
 
-void adoptAccessRights(const OpenFile& file, const fs::path& target) {
+std::vector<fs::path> abandonedTempFiles(const fs::path& target) noexcept {
+    std::vector<fs::path> abandoned;
+    try {
+        for (fs::path& candidate : tempFilesNamedFor(target)) {
+            const int fd = ::open(candidate.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) {
+                continue;
+            }
+            // The lock taken to look is given back when the file is closed.
+            if (lockedAsAbandoned(fd)) {
+                abandoned.push_back(std::move(candidate));
+            }
+            ::close(fd);
+        }
+    } catch (const std::exception&) {
+        // Out of memory while listing: nothing found.
+    }
+    return abandoned;
+}
+
+void removeAbandonedTempFiles(const fs::path& target) noexcept {
+    for (const fs::path& candidate : abandonedTempFiles(target)) {
+        const int fd = ::open(candidate.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        // Held while the name is removed, and only when the name still leads to the file locked.
+        struct stat locked {};
+        struct stat named {};
+        if (lockedAsAbandoned(fd) && ::fstat(fd, &locked) == 0 && ::lstat(candidate.c_str(), &named) == 0 &&
+            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+            ::unlink(candidate.c_str());
+        }
+        ::close(fd);
+    }
+}
+
+void adoptAccessRights(const OpenFile& file, const fs::path& model) {
     faultPoint();
     const int fd = descriptorOf(file.handle());
-    const auto status = pathStatus(target);
+    const auto status = pathStatus(model);
     if (!status) {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -407,16 +549,33 @@ void removeFile(const fs::path& path) noexcept {
     signalCleanup.forget(path);
 }
 
-void makeOwnerWritable(const fs::path& path) noexcept {
+std::optional<std::uint32_t> makeOwnerWritable(const fs::path& path) noexcept {
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        ::chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR);
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR) != 0) {
+        return std::nullopt;
     }
+    if (::chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(status.st_mode & 07777);
+}
+
+void restoreAccessMode(const fs::path& path, std::uint32_t mode) noexcept {
+    ::chmod(path.c_str(), static_cast<mode_t>(mode));
 }
 
 void writeStandardOutput(std::span<const std::uint8_t> bytes) {
     faultPoint();
+    failWritesPastSizeLimit();
     writeAllTo(STDOUT_FILENO, bytes);
+}
+
+std::optional<FileIdentity> standardOutputFile() noexcept {
+    struct stat status {};
+    if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return identityOfStatus(status);
 }
 
 fs::path programFolder() {

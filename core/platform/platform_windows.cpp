@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -212,6 +214,59 @@ BOOL WINAPI InterruptCleanup::onInterrupt(DWORD) {
     return FALSE;
 }
 
+// The longest name a folder entry may have, in UTF-16 units, and the most that a temp name adds to
+// the target's: a dot in front, then a dot, the process number, a dot and a tick count.
+constexpr std::size_t NameLimit = 255;
+constexpr std::size_t TempNameAddition = 1 + 1 + 10 + 1 + 10;
+
+// The part of a temp file's name in front of the writer's process number: the target's name
+// shortened to fit.
+std::wstring tempNamePrefix(const fs::path& target) {
+    std::wstring name = target.filename().native();
+    if (name.size() > NameLimit - TempNameAddition) {
+        name.resize(NameLimit - TempNameAddition);
+    }
+    return L"." + name + L".";
+}
+
+bool allDigits(std::wstring_view text) {
+    return !text.empty() && text.size() <= 10 &&
+           std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// The process number in a temp file's name of the prefix; none for any other name.
+std::optional<DWORD> writerOfTempName(std::wstring_view name, std::wstring_view prefix) {
+    if (!name.starts_with(prefix)) {
+        return std::nullopt;
+    }
+    name.remove_prefix(prefix.size());
+    const auto dot = name.find(L'.');
+    if (dot == std::wstring_view::npos || !allDigits(name.substr(0, dot)) ||
+        !allDigits(name.substr(dot + 1))) {
+        return std::nullopt;
+    }
+    const unsigned long long process = std::stoull(std::wstring(name.substr(0, dot)));
+    if (process > 0xFFFFFFFFull) {
+        return std::nullopt;
+    }
+    return static_cast<DWORD>(process);
+}
+
+// True unless the process has ended; a process that can't be looked at counts as running, so that
+// its file is kept.
+bool processRuns(DWORD process) {
+    if (process == ::GetCurrentProcessId()) {
+        return true;
+    }
+    const HANDLE handle = ::OpenProcess(SYNCHRONIZE, FALSE, process);
+    if (handle == nullptr) {
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    const bool running = ::WaitForSingleObject(handle, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(handle);
+    return running;
+}
+
 void writeAllTo(HANDLE handle, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -410,14 +465,13 @@ bool mayWrite(const fs::path& path) {
 TempFile createTempBeside(const fs::path& target) {
     faultPoint();
     const fs::path folder = target.parent_path();
-    const std::wstring stem =
-        L"." + target.filename().native() + L"." + std::to_wstring(::GetCurrentProcessId());
+    const std::wstring stem = tempNamePrefix(target) + std::to_wstring(::GetCurrentProcessId()) + L".";
     for (unsigned attempt = 0;; ++attempt) {
-        fs::path path = folder / (stem + L"." + std::to_wstring(::GetTickCount() + attempt));
+        fs::path path = folder / (stem + std::to_wstring(::GetTickCount() + attempt));
         DWORD error = ERROR_SUCCESS;
         const HANDLE handle = interruptCleanup.createRecorded(path, error);
         if (handle != INVALID_HANDLE_VALUE) {
-            return TempFile{OpenFile(reinterpret_cast<OpenFile::Handle>(handle)), std::move(path)};
+            return TempFile{OpenFile(reinterpret_cast<OpenFile::Handle>(handle)), std::move(path), {}};
         }
         if (error != ERROR_FILE_EXISTS || attempt == 1000) {
             raiseError(error);
@@ -425,11 +479,42 @@ TempFile createTempBeside(const fs::path& target) {
     }
 }
 
-void adoptAccessRights(const OpenFile& file, const fs::path& target) {
+std::vector<fs::path> abandonedTempFiles(const fs::path& target) noexcept {
+    std::vector<fs::path> abandoned;
+    try {
+        const fs::path folder = target.parent_path();
+        const std::wstring prefix = tempNamePrefix(target);
+        WIN32_FIND_DATAW entry{};
+        const HANDLE listing = ::FindFirstFileW((folder / (prefix + L"*")).c_str(), &entry);
+        if (listing == INVALID_HANDLE_VALUE) {
+            return abandoned;
+        }
+        do {
+            const auto process = writerOfTempName(entry.cFileName, prefix);
+            const bool holdsBytes = entry.nFileSizeHigh != 0 || entry.nFileSizeLow != 0;
+            if (process && holdsBytes && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                !processRuns(*process)) {
+                abandoned.push_back(folder / entry.cFileName);
+            }
+        } while (::FindNextFileW(listing, &entry));
+        ::FindClose(listing);
+    } catch (const std::exception&) {
+        // Out of memory while listing: nothing found.
+    }
+    return abandoned;
+}
+
+void removeAbandonedTempFiles(const fs::path& target) noexcept {
+    for (const fs::path& candidate : abandonedTempFiles(target)) {
+        ::DeleteFileW(candidate.c_str());
+    }
+}
+
+void adoptAccessRights(const OpenFile& file, const fs::path& model) {
     faultPoint();
     // The new file inherits its folder's access rights as the old one did; of the attributes, the
     // old file's are kept (hidden, system, archive).
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    const DWORD attributes = ::GetFileAttributesW(model.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return;
     }
@@ -477,18 +562,39 @@ void removeFile(const fs::path& path) noexcept {
     interruptCleanup.forget(path);
 }
 
-void makeOwnerWritable(const fs::path& path) noexcept {
+std::optional<std::uint32_t> makeOwnerWritable(const fs::path& path) noexcept {
     // As the game's own tools do: the archive attribute alone, which clears read-only, hidden and
     // system.
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        attributes == FILE_ATTRIBUTE_ARCHIVE || !::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE)) {
+        return std::nullopt;
     }
+    return attributes;
+}
+
+void restoreAccessMode(const fs::path& path, std::uint32_t mode) noexcept {
+    ::SetFileAttributesW(path.c_str(), mode);
 }
 
 void writeStandardOutput(std::span<const std::uint8_t> bytes) {
     faultPoint();
     writeAllTo(::GetStdHandle(STD_OUTPUT_HANDLE), bytes);
+}
+
+std::optional<FileIdentity> standardOutputFile() noexcept {
+    const HANDLE handle = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || ::GetFileType(handle) != FILE_TYPE_DISK) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(handle, &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                            information.nFileIndexLow};
 }
 
 fs::path programFolder() {

@@ -189,7 +189,7 @@ std::vector<std::uint8_t> IniFile::toBytes() const {
 
 IniFile IniFile::load(const std::filesystem::path& path) {
     try {
-        return fromBytes(readFile(path));
+        return fromBytes(readTextFile(path));
     } catch (const IoError&) {
         return IniFile();
     }

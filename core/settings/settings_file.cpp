@@ -14,21 +14,7 @@ constexpr std::string_view DescriptionsSection = "descriptions";
 constexpr std::string_view GameExeKey = "kx72000exe";
 constexpr std::string_view LastDirKey = "lastdir";
 
-} // namespace
-
-SettingsWriteError::SettingsWriteError(const std::filesystem::path& file)
-    : std::runtime_error("Unable to write to " + platform::utf8FromPath(file)) {}
-
-std::filesystem::path settingsFilePath(const std::filesystem::path& programFolder) {
-    const auto beside = programFolder / SettingsFileName;
-    if (fileExists(beside)) {
-        return beside;
-    }
-    return platform::userConfigFolder() / "vantor2000" / SettingsFileName;
-}
-
-Settings readSettings(const std::filesystem::path& file) {
-    const IniFile ini = IniFile::load(file);
+Settings settingsOf(const IniFile& ini) {
     Settings settings;
     settings.gameExePath = ini.read(ConfigSection, GameExeKey);
     settings.lastDir = ini.read(ConfigSection, LastDirKey);
@@ -43,6 +29,30 @@ Settings readSettings(const std::filesystem::path& file) {
     return settings;
 }
 
+} // namespace
+
+SettingsWriteError::SettingsWriteError(const std::filesystem::path& file)
+    : std::runtime_error("Unable to write to " + platform::utf8FromPath(file)) {}
+
+std::filesystem::path settingsFilePath(const std::filesystem::path& programFolder) {
+    const auto beside = programFolder / SettingsFileName;
+    if (fileExists(beside)) {
+        return beside;
+    }
+    return platform::userConfigFolder() / "vantor2000" / SettingsFileName;
+}
+
+Settings readSettings(const std::filesystem::path& file) {
+    return settingsOf(IniFile::load(file));
+}
+
+Settings readSettingsStrictly(const std::filesystem::path& file) {
+    if (fileKind(file) == platform::FileKind::Missing) {
+        return {};
+    }
+    return settingsOf(IniFile::fromBytes(readTextFile(file)));
+}
+
 void writeSettings(const std::filesystem::path& file, std::string_view gameExePath,
                    std::string_view lastDir) {
     try {
@@ -50,7 +60,7 @@ void writeSettings(const std::filesystem::path& file, std::string_view gameExePa
         // write does not set (the descriptions) would be lost.
         IniFile ini;
         if (regularFileFound(file)) {
-            ini = IniFile::fromBytes(readFile(file));
+            ini = IniFile::fromBytes(readTextFile(file));
         }
         // A file that already holds both values is left alone: no write, no flush.
         if (ini.find(ConfigSection, GameExeKey) == gameExePath &&

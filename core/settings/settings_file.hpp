@@ -26,6 +26,11 @@ std::filesystem::path settingsFilePath(const std::filesystem::path& programFolde
 // to their first 255 characters.
 Settings readSettings(const std::filesystem::path& file);
 
+// The same, except that a file that is there but cannot be read (a failing read, a folder, a FIFO, a
+// device) raises IoError naming it: a command that prints descriptions must not drop them all
+// without a word. A missing file still gives empty settings.
+Settings readSettingsStrictly(const std::filesystem::path& file);
+
 // Writes the two configuration values, leaving every other line of the file as it was; a file
 // that holds both already is not written at all. Raises SettingsWriteError.
 void writeSettings(const std::filesystem::path& file, std::string_view gameExePath, std::string_view lastDir);

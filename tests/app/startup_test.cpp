@@ -173,7 +173,8 @@ TEST_F(StartupTest, FileFailureIsAnApplicationError) {
         result = run({file("t.dat"), file("m.md2")});
     }
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Application Error: " + IoError::textOf(IoError::FileAccessDenied) + "\n");
+    EXPECT_EQ(result.err, "Application Error: " + file("t.dat") + ": " +
+                              IoError::textOf(IoError::FileAccessDenied) + "\n");
     EXPECT_EQ(readBytes(files_ / "t.dat"), plainTrack());
 }
 

@@ -342,7 +342,7 @@ private slots:
                                   << "Track doesn't contain KX7info data";
         QTest::newRow("block without its zero byte")
             << QByteArray("#Name|A|#\x01\x02\x03\x04", 13) << int(QMessageBox::Critical) << "Vantor-2000"
-            << QString::fromStdString(vantor::IoError::textOf(100)) + '.';
+            << "%TRACK: " + QString::fromStdString(vantor::IoError::textOf(100)) + '.';
     }
     void failedReadKeepsTheOldTextsAndDisablesSave() {
         QFETCH(QByteArray, contents);
@@ -364,7 +364,8 @@ private slots:
         QCOMPARE(fixture.desktop.messages.size(), std::size_t(1));
         QCOMPARE(int(fixture.desktop.messages[0].icon), icon);
         QCOMPARE(fixture.desktop.messages[0].caption, caption);
-        QCOMPARE(fixture.desktop.messages[0].text, message);
+        QCOMPARE(fixture.desktop.messages[0].text,
+                 message.replace(QStringLiteral("%TRACK"), QString::fromStdString(fixture.track.string())));
         QCOMPARE(readBytes(fixture.track), bytesOf(contents.toStdString()));
     }
 
@@ -375,7 +376,8 @@ private slots:
         QTest::addColumn<QString>("laps");
         QTest::addColumn<QString>("message");
         QTest::newRow("unwritable track")
-            << true << "9" << QString::fromStdString(vantor::IoError::textOf(5)) + '.';
+            << true << "9"
+            << "%TRACK: " + QString::fromStdString(vantor::IoError::textOf(5)) + '.';
         QTest::newRow("separator typed")
             << false << "9|Laps" << QString::fromStdString(vantor::text::infoTextBreaksBlock("9|Laps"));
     }
@@ -403,7 +405,8 @@ private slots:
         QCOMPARE(fixture.desktop.messages.size(), std::size_t(1));
         QCOMPARE(fixture.desktop.messages[0].icon, QMessageBox::Critical);
         QCOMPARE(fixture.desktop.messages[0].caption, QStringLiteral("Vantor-2000"));
-        QCOMPARE(fixture.desktop.messages[0].text, message);
+        QCOMPARE(fixture.desktop.messages[0].text,
+                 message.replace(QStringLiteral("%TRACK"), QString::fromStdString(fixture.track.string())));
         QVERIFY(!fixture.desktop.messages[0].underWaitCursor);
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }

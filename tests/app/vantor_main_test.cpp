@@ -58,8 +58,9 @@ std::string textOf(const fs::path& file) {
 QString shown(std::string_view text) {
     return qText(text);
 }
-QString shownFailure(int code) {
-    return QString::fromStdString(vantor::IoError::textOf(code)) + '.';
+// A failure of a file operation as shown, naming the file.
+QString shownFailure(int code, const fs::path& file) {
+    return qPath(file) + ": " + QString::fromStdString(vantor::IoError::textOf(code)) + '.';
 }
 
 // Drags the files from the desktop shell and drops them on the window, over the given control,
@@ -567,7 +568,7 @@ private slots:
         QCOMPARE(services_->messages.size(), 1u);
         QCOMPARE(services_->messages[0].caption, QStringLiteral("Vantor-2000"));
         QCOMPARE(services_->messages[0].icon, QMessageBox::Critical);
-        QCOMPARE(services_->messages[0].text, shownFailure(vantor::IoError::FileAccessDenied));
+        QCOMPARE(services_->messages[0].text, shownFailure(vantor::IoError::FileAccessDenied, track));
         // The hourglass is gone before the failure is shown.
         QVERIFY(!services_->messages[0].underWaitCursor);
         QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -613,7 +614,10 @@ private slots:
         QTest::newRow("no custom data") << "plain" << true << 0 << shown(vantor::text::NoCustomMagicData);
         QTest::newRow("save cancelled") << "custom" << false << 1 << QString();
         QTest::newRow("track file gone") << "gone" << true << 0 << QString();
-        QTest::newRow("no end mark") << "cut" << true << 1 << shownFailure(vantor::IoError::ReadBeyondEnd);
+        QTest::newRow("no end mark")
+            << "cut" << true << 1
+            << "%TRACK: " + QString::fromStdString(vantor::IoError::textOf(vantor::IoError::ReadBeyondEnd)) +
+                   '.';
     }
     void extractionRefusals() {
         QFETCH(QString, trackKind);
@@ -643,7 +647,7 @@ private slots:
         QCOMPARE(int(services_->saves.size()), saveDialogs);
         QCOMPARE(services_->messages.size(), message.isEmpty() ? 0u : 1u);
         if (!message.isEmpty()) {
-            QCOMPARE(services_->messages[0].text, message);
+            QCOMPARE(services_->messages[0].text, message.replace(QStringLiteral("%TRACK"), qPath(track)));
             QCOMPARE(services_->messages[0].icon, QMessageBox::Critical);
         }
         QVERIFY(!fs::exists(target));

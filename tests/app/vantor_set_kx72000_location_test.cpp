@@ -303,7 +303,7 @@ private slots:
         window_->CreateMagicFilefromKX72000EXE1->trigger();
         QCOMPARE(services_->messages.size(), 1u);
         QCOMPARE(services_->messages[0].icon, QMessageBox::Critical);
-        QCOMPARE(services_->messages[0].text, QStringLiteral("Read beyond end of file."));
+        QCOMPARE(services_->messages[0].text, qPath(shortExe) + QStringLiteral(": Read beyond end of file."));
         QVERIFY(current_->fileNames().empty());
     }
 

@@ -116,7 +116,7 @@ TEST(InsertCommandTest, RefusalsAndFailuresExitOneAndChangeNothing) {
          {"insert", "t.dat", "m.md2"},
          true,
          1,
-         "Error: File access denied\n"},
+         "Error: t.dat: File access denied\n"},
         {"MissingArgument", good, Magic, {"insert", "t.dat"}, false, 2, ""},
         {"ExtraArgument", good, Magic, {"insert", "t.dat", "m.md2", "x"}, false, 2, ""},
     };

@@ -106,7 +106,7 @@ TEST(OutputFilesTest, AFailingDeviceIsReportedAndStaysADevice) {
     ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
     const auto result = runCli(folder, {"extract", "t.dat", "full"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Error: Disk full\n");
+    EXPECT_EQ(result.err, "Error: full: Disk full\n");
     EXPECT_TRUE(isCharacterDevice(node));
 }
 

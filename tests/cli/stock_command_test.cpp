@@ -68,7 +68,7 @@ TEST(StockCommandTest, FailuresWriteNothing) {
     testing::writeStockExecutable(folder / "short.exe", StockRanges.back().offset + 10);
     const auto beyond = runCli(folder, {"stock", "short.exe", "17"});
     EXPECT_EQ(beyond.exitCode, 1);
-    EXPECT_EQ(beyond.err, "Error: Read beyond end of file\n");
+    EXPECT_EQ(beyond.err, "Error: short.exe: Read beyond end of file\n");
     const auto missing = runCli(folder, {"stock", "missing.exe", "1"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err, "Error: missing.exe: File not found!\n");

@@ -69,7 +69,7 @@ TEST(GameExecutableTest, AnExecutableEndingInsideARangeReadsBeyondItsEnd) {
         FAIL() << "read past the end";
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), IoError::ReadBeyondEnd);
-        EXPECT_STREQ(error.what(), "Read beyond end of file");
+        EXPECT_EQ(error.what(), exe.string() + ": Read beyond end of file");
     }
     EXPECT_EQ(errorCodeOf([&] { ReadStockBlock(folder / "missing.exe", 1); }), IoError::FileNotFound);
 }

@@ -370,14 +370,15 @@ TEST_F(TrackFileTest, ATrackThatIsNotARegularFileIsRefusedWithoutWaiting) {
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), IoError::NotARegularFile);
         EXPECT_EQ(error.what(),
-                  (folder / "t.dat").string() + ": " + IoError::textOf(IoError::NotARegularFile));
+                  (folder / "t.dat").string() + ": a FIFO, " + IoError::textOf(IoError::NotARegularFile));
     }
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(std::filesystem::is_fifo(folder / "t.dat"));
 }
 
-// A failure the system's texts name keeps its text; any other gives the file, the step and the
-// system's own words, never a bare number; "File not found!" is only told for a missing file.
+// A failure the system's texts name keeps its text behind the file's name; any other gives the file,
+// the step and the system's own words, never a bare number; "File not found!" is only told for a
+// missing file.
 TEST_F(TrackFileTest, FailuresTellTheFileTheStepAndTheSystemsReason) {
     const Bytes track = trackWithArea(filler(30, 3));
     const std::string magic = magicTextOf(blockWithEntries(2, 2));
@@ -408,7 +409,7 @@ TEST_F(TrackFileTest, FailuresTellTheFileTheStepAndTheSystemsReason) {
     const std::string trackName = (folder / "t.dat").string();
     EXPECT_TRUE(texts.contains(trackName + ": cannot write the new track file: Input/output error"));
     EXPECT_TRUE(texts.contains(trackName + ": cannot look up the file: Input/output error"));
-    EXPECT_TRUE(texts.contains("File access denied"));
+    EXPECT_TRUE(texts.contains(trackName + ": File access denied"));
     for (const std::string& text : texts) {
         EXPECT_EQ(text.find("I/O error"), std::string::npos) << text;
     }
