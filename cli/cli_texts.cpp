@@ -13,4 +13,9 @@ std::string unknownCommand(std::string_view name) {
            "\"; run vantor2000-cli --help for the commands.";
 }
 
+std::string standardOutputIsAnInput(const std::string& input) {
+    return "Standard output is the file " + input +
+           ", which the command reads; writing to it would change what is being read. Nothing was written.";
+}
+
 } // namespace vantor::text

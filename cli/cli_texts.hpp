@@ -10,6 +10,9 @@ namespace vantor::text {
 // FileNotFound naming the file, where a command-line run names several.
 std::string fileNotFound(const std::string& fileName);
 
+// Standard output is a file that the command reads: writing to it would change or grow an input.
+std::string standardOutputIsAnInput(const std::string& input);
+
 // The command line's usage errors.
 std::string unknownCommand(std::string_view name);
 inline constexpr std::string_view ExtractUsage = "extract: give TRACK OUTPUT, or TRACK... --output-dir DIR.";

@@ -7,11 +7,6 @@ std::string outputIsAnInput(const std::string& output, const std::string& input)
            "; writing it would destroy what is being read. Nothing was written.";
 }
 
-std::string standardOutputIsAnInput(const std::string& input) {
-    return "Standard output is the file " + input +
-           ", which the command reads; writing to it would change what is being read. Nothing was written.";
-}
-
 std::string writeError(const std::string& systemText) {
     return "write error: " + systemText;
 }

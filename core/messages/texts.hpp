@@ -18,9 +18,6 @@ inline constexpr std::string_view FileNotFound = "File not found!";
 // An output that is one of the operation's inputs would destroy what is being read.
 std::string outputIsAnInput(const std::string& output, const std::string& input);
 
-// Standard output is a file that the command reads: writing to it would change or grow an input.
-std::string standardOutputIsAnInput(const std::string& input);
-
 // A write to standard output failed, in the system's words; the output is incomplete.
 std::string writeError(const std::string& systemText);
 

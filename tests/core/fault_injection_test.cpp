@@ -16,9 +16,11 @@
 #include "core/formats/track_file.hpp"
 #include "core/formats/track_layout.hpp"
 #include "core/formats/track_rewrite.hpp"
+#include "core/operations/magic_file_edit.hpp"
 #include "core/operations/output_check.hpp"
 #include "core/platform/file_system.hpp"
 #include "core/platform/platform.hpp"
+#include "core/platform/standard_output.hpp"
 #include "core/settings/settings_file.hpp"
 #include "tests/support/recording_messages.hpp"
 #include "tests/support/stock_executable.hpp"
@@ -47,7 +49,14 @@ struct Operation {
     std::function<void(const TempFolder&)> setUp;
     // Runs the operation as its command does; true when it reports success.
     std::function<bool(const TempFolder&, Messages&)> run;
+    // Writes nowhere the loop can look: every failing call must then be reported.
+    bool writesOutsideTheFolder = false;
 };
+
+// The settings file whose descriptions extraction and stock data print: a read of it that failed
+// unseen would drop them from the file written.
+const std::string SettingsText =
+    "[config]\r\nkx72000exe=/old\r\n[descriptions]\r\ndesc1=Grip\r\ndesc7=Top speed\r\n";
 
 const std::string MagicText = formatMagicFile(testing::blockWithEntries(6, 3), Descriptions{});
 
@@ -73,22 +82,35 @@ bool infoSave(const TempFolder& folder, Messages& messages) {
 }
 
 bool extraction(const TempFolder& folder, Messages& messages) {
+    const Descriptions descriptions = readSettingsStrictly(folder / "s.ini").descriptions;
     const Bytes track = readFile(folder / "t.dat");
     if (outputIsInput(folder / "out.md2", folder / "t.dat", messages)) {
         return false;
     }
-    WriteMagicFile(readCustomMagicBlock(track), Descriptions{}, folder / "out.md2");
+    WriteMagicFile(readCustomMagicBlock(track), descriptions, folder / "out.md2");
     return true;
 }
 
 bool stockData(const TempFolder& folder, Messages& messages) {
+    const Descriptions descriptions = readSettingsStrictly(folder / "s.ini").descriptions;
     CheckExeSize(folder / "KX7_2000.EXE", messages);
     const MagicBlock block = ReadStockBlock(folder / "KX7_2000.EXE", 3);
     if (outputIsInput(folder / stockFileName(3), folder / "KX7_2000.EXE", messages)) {
         return false;
     }
-    WriteMagicFile(block, Descriptions{}, folder / stockFileName(3));
+    WriteMagicFile(block, descriptions, folder / stockFileName(3));
     return true;
+}
+
+bool magicFileEdit(const TempFolder& folder, Messages& messages) {
+    const ValueChange change{7, 99};
+    return SetMagicFileValues(folder / "m.md2", {&change, 1}, std::nullopt, messages) == EditResult::Changed;
+}
+
+bool standardOutput(const TempFolder&, Messages&) {
+    StandardOutput output;
+    output.stream() << "fault injection: a line on standard output\n";
+    return !output.finish();
 }
 
 const Operation Operations[] = {
@@ -120,10 +142,17 @@ const Operation Operations[] = {
      [](const TempFolder& folder) {
          folder.write("t.dat", testing::trackWithArea(testing::blockWithEntries(4, 9).markedForm()));
          folder.write("out.md2", std::string("an older magic data file"));
+         folder.write("s.ini", SettingsText);
      },
      extraction},
-    {"StockData", [](const TempFolder& folder) { testing::writeStockExecutable(folder / "KX7_2000.EXE"); },
+    {"StockData",
+     [](const TempFolder& folder) {
+         testing::writeStockExecutable(folder / "KX7_2000.EXE");
+         folder.write("s.ini", SettingsText);
+     },
      stockData},
+    {"MagicFileEdit", [](const TempFolder& folder) { folder.write("m.md2", MagicText); }, magicFileEdit},
+    {"StandardOutput", [](const TempFolder&) {}, standardOutput, true},
     {"SettingsWrite",
      [](const TempFolder& folder) {
          folder.write("vantor2000.ini",
@@ -190,7 +219,7 @@ TEST_F(FaultInjectionTest, EveryFailingCallLeavesOldOrWholeNewFilesAndNothingEls
         ASSERT_TRUE(clean.succeeded);
         const std::uint64_t calls = clean.calls;
         const Snapshot after = snapshotOf(folder);
-        ASSERT_NE(before, after);
+        ASSERT_TRUE(operation.writesOutsideTheFolder || before != after);
 
         for (std::uint64_t failing = 1; failing <= calls; ++failing) {
             for (const std::errc error : Errors) {
@@ -202,6 +231,7 @@ TEST_F(FaultInjectionTest, EveryFailingCallLeavesOldOrWholeNewFilesAndNothingEls
                 ASSERT_GE(outcome.calls, failing) << "the planned failure was never reached";
                 const bool succeeded = outcome.succeeded;
                 ++pointsTried;
+                EXPECT_FALSE(operation.writesOutsideTheFolder && succeeded) << "a failed write passed unseen";
                 const Snapshot now = snapshotOf(folder);
                 if (succeeded) {
                     // Only a failure that changes nothing the user could act on may pass unreported.

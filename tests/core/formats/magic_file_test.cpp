@@ -100,6 +100,53 @@ TEST(MagicFileTest, RoundTripKeepsEveryValueInEveryEncodingAndTheEntries) {
     }
 }
 
+// Whatever the descriptions hold, a CR that would end a value line early or a 1A that would end the
+// whole file among them, the file written reads back as the block it was written from.
+TEST(MagicFileTest, AWrittenFileCompilesBackToItsBlockForAnyDescriptions) {
+    std::mt19937 random(19);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::uint8_t> bare(ValueAreaSize + 4 * static_cast<std::size_t>(round % 40));
+        for (auto& byte : bare) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        for (std::size_t i = ValueAreaSize; i < bare.size(); i += 2) {
+            if (bare[i] == 0xFF && bare[i + 1] == 0xFF) {
+                bare[i] = 0xFE;
+            }
+        }
+        bare.insert(bare.end(), {0xFF, 0xFF});
+        const MagicBlock block(bare);
+        Descriptions descriptions;
+        // Mostly the bytes that mean something to the reader, so that most rounds hold several.
+        constexpr std::string_view Telling = "\r\n\x1a;, \0";
+        for (std::string& description : descriptions) {
+            description.resize(random() % 12);
+            for (char& c : description) {
+                c = random() % 2 == 0 ? Telling[random() % Telling.size()] : static_cast<char>(random());
+            }
+        }
+        const MagicCompilation compiled = compileMagicText(bytesOf(formatMagicFile(block, descriptions)));
+        ASSERT_EQ(compiled.outcome, MagicCompilation::Outcome::Compiled) << "round " << round;
+        ASSERT_EQ(compiled.markedBlock, block.markedForm()) << "round " << round;
+    }
+}
+
+TEST(MagicFileTest, ADescriptionLosingBytesIsWarnedOfByNumber) {
+    Descriptions descriptions;
+    descriptions[2] = "Front\x1agrip";
+    descriptions[9] = "Rear\rgrip";
+    descriptions[10] = "Top speed; kept\n as it is";
+    testing::RecordingMessages messages;
+    warnOfDescriptionsLosingBytes(descriptions, messages);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0], std::pair(MessageKind::Warning, text::descriptionBytesDropped(3)));
+    EXPECT_EQ(messages.shown[1], std::pair(MessageKind::Warning, text::descriptionBytesDropped(10)));
+    const std::string text =
+        formatMagicFile(MagicBlock(std::vector<std::uint8_t>(ValueAreaSize)), descriptions);
+    EXPECT_NE(text.find("; Frontgrip\r\n"), std::string::npos);
+    EXPECT_NE(text.find("; Reargrip\r\n"), std::string::npos);
+}
+
 TEST(MagicFileTest, ReadsValueLinesByTheNumberRule) {
     struct Case {
         const char* name;

@@ -1,6 +1,8 @@
 #include "core/operations/magic_file_edit.hpp"
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -146,6 +148,31 @@ TEST(MagicFileEditTest, RefusesAFileChangedSinceItWasRead) {
               EditResult::Changed);
     EXPECT_EQ(compiled(readBytes(file)).value(7), 12);
     EXPECT_EQ(compiled(readBytes(file)).value(3), 5);
+}
+
+// Two edits of one file at once, each of another value: both must be in the file afterwards, as
+// they take turns under the file's lock instead of each writing back what it read before the other.
+TEST(MagicFileEditTest, ConcurrentEditsOfOneFileLoseNoUpdate) {
+    const testing::TempFolder folder;
+    const auto file = folder.write("car.md2", describedFile());
+    for (int round = 1; round <= 40; ++round) {
+        std::atomic<int> ready = 0;
+        const auto edit = [&](int number) {
+            testing::RecordingMessages messages;
+            const ValueChange change{number, round};
+            ++ready;
+            while (ready < 2) {
+            }
+            EXPECT_EQ(SetMagicFileValues(file, {&change, 1}, std::nullopt, messages), EditResult::Changed);
+        };
+        std::thread first(edit, 40);
+        std::thread second(edit, 41);
+        first.join();
+        second.join();
+        const MagicBlock block = compiled(readBytes(file));
+        ASSERT_EQ(block.value(40), round) << "round " << round;
+        ASSERT_EQ(block.value(41), round) << "round " << round;
+    }
 }
 
 } // namespace

@@ -90,5 +90,23 @@ TEST(FileSystemTest, ReplaceIntoAMissingFolderFails) {
               IoError::FileNotFound);
 }
 
+// A text file is read whole; one past the bound is refused before any of it is read, so that a
+// reader's memory never grows with what it is given.
+TEST(FileSystemTest, ATextFilePastTheBoundIsRefusedNamingIt) {
+    TempFolder folder;
+    const auto file = folder.write("huge.md2", std::string("[kx7-2000 magic file]\r\n"));
+    EXPECT_EQ(readTextFile(file), bytesOf("[kx7-2000 magic file]\r\n"));
+    std::filesystem::resize_file(file, TextFileLimit);
+    EXPECT_EQ(readTextFile(file).size(), TextFileLimit);
+    std::filesystem::resize_file(file, TextFileLimit + 1);
+    try {
+        readTextFile(file);
+        ADD_FAILURE() << "read past the bound";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), IoError::TextFileTooLarge);
+        EXPECT_EQ(error.what(), file.string() + ": " + IoError::textOf(IoError::TextFileTooLarge));
+    }
+}
+
 } // namespace
 } // namespace vantor

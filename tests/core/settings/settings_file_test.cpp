@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/platform/io_error.hpp"
 #include "core/platform/platform.hpp"
 #include "tests/support/fifo.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -134,6 +135,33 @@ TEST(SettingsFileTest, ASettingsFileThatIsNotARegularFileIsNeitherReadNorReplace
 }
 
 // A portable copy is a settings file already beside the program; a folder of that name is not one.
+// A command that prints descriptions must not drop all 130 of them without a word because the file
+// could not be read; a missing file is normal.
+TEST(SettingsFileTest, StrictReadingRefusesAFileThatIsThereButCannotBeRead) {
+    TempFolder folder;
+    const auto file = folder.write("s.ini", std::string("[descriptions]\r\ndesc1=Grip\r\n"));
+    EXPECT_EQ(readSettingsStrictly(file).descriptions[0], "Grip");
+    EXPECT_EQ(readSettingsStrictly(folder / "none.ini").descriptions[0], "");
+
+    std::filesystem::create_directory(folder / "folder.ini");
+    std::vector<std::filesystem::path> unreadable{folder / "folder.ini"};
+    if (testing::makeFifo(folder / "fifo.ini")) {
+        unreadable.push_back(folder / "fifo.ini");
+    }
+    for (const auto& path : unreadable) {
+        SCOPED_TRACE(path.string());
+        try {
+            readSettingsStrictly(path);
+            ADD_FAILURE() << "read as empty settings";
+        } catch (const IoError& error) {
+            EXPECT_TRUE(std::string(error.what()).starts_with(path.string() + ": ")) << error.what();
+        }
+    }
+    platform::setFaultPlan({3, std::errc::io_error});
+    EXPECT_THROW(readSettingsStrictly(file), IoError);
+    platform::setFaultPlan({});
+}
+
 TEST(SettingsFileTest, BesideTheProgramOnlyWhenAFileIsThere) {
     struct Case {
         const char* name;
