@@ -1,5 +1,6 @@
 #include "cli/command_steps.hpp"
 
+#include <iostream>
 #include <string>
 
 #include "cli/cli_texts.hpp"
@@ -37,8 +38,8 @@ int writeMagicOutput(const MagicBlock& block, const SettingsDescriptions& descri
     }
     warnOfDescriptionsLosingBytes(descriptions.descriptions, messages);
     if (output == "-") {
-        const std::string text = formatMagicFile(block, descriptions.descriptions);
-        writeStandardOutput(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        // Through std::cout, whose write failures main reports as the tool's own.
+        std::cout << formatMagicFile(block, descriptions.descriptions);
         return 0;
     }
     WriteMagicFile(block, descriptions.descriptions, output);

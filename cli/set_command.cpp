@@ -18,6 +18,7 @@
 #include "core/operations/magic_source.hpp"
 #include "core/operations/track_block_edit.hpp"
 #include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
 #include "core/platform/platform.hpp"
 #include "core/util/integer_text.hpp"
 
@@ -83,25 +84,28 @@ int runSet(const std::filesystem::path& target, const std::vector<std::string>& 
                             "or a magic data file.");
         return UsageError;
     }
-    return reportingIoErrors(targetMessages, [&] {
-        std::optional<std::vector<BumpEntry>> bumpTable;
-        if (!bumpTableFile.empty()) {
-            FileMessages bumpMessages(messages, platform::utf8FromPath(bumpTableFile));
-            if (!regularFileFound(bumpTableFile)) {
-                bumpMessages.show(MessageKind::Error, text::FileNotFound);
-                return 1;
+    // A failure names its file, the bump table's too; one that names none is the target's.
+    return reportingIoErrors(messages, [&] {
+        return namingFailures(target, [&] {
+            std::optional<std::vector<BumpEntry>> bumpTable;
+            if (!bumpTableFile.empty()) {
+                FileMessages bumpMessages(messages, platform::utf8FromPath(bumpTableFile));
+                if (!regularFileFound(bumpTableFile)) {
+                    bumpMessages.show(MessageKind::Error, text::FileNotFound);
+                    return 1;
+                }
+                BumpTableText parsed = parseBumpTableText(readTextFile(bumpTableFile));
+                if (!parsed.entries) {
+                    bumpMessages.show(MessageKind::Error, parsed.refusal);
+                    return 1;
+                }
+                bumpTable = std::move(parsed.entries);
             }
-            BumpTableText parsed = parseBumpTableText(readTextFile(bumpTableFile));
-            if (!parsed.entries) {
-                bumpMessages.show(MessageKind::Error, parsed.refusal);
-                return 1;
-            }
-            bumpTable = std::move(parsed.entries);
-        }
-        const EditResult result = isMagicFileName(target)
-                                      ? SetMagicFileValues(target, changes, bumpTable, targetMessages)
-                                      : SetTrackValues(target, changes, bumpTable, targetMessages);
-        return result == EditResult::Changed ? 0 : 1;
+            const EditResult result = isMagicFileName(target)
+                                          ? SetMagicFileValues(target, changes, bumpTable, targetMessages)
+                                          : SetTrackValues(target, changes, bumpTable, targetMessages);
+            return result == EditResult::Changed ? 0 : 1;
+        });
     });
 }
 

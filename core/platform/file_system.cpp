@@ -305,10 +305,6 @@ void writeOutputFile(const fs::path& path, std::span<const std::uint8_t> content
     });
 }
 
-void writeStandardOutput(std::span<const std::uint8_t> contents) {
-    onFile("standard output", "cannot write", [&] { platform::writeStandardOutput(contents); });
-}
-
 LockedFile::LockedFile(const fs::path& path)
     : ReadOnlyFile(path) {
     for (;;) {

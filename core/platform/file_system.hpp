@@ -110,9 +110,6 @@ void replaceFileWith(const std::filesystem::path& path, std::string_view noun,
 // anything else as replaceFile. Raises IoError.
 void writeOutputFile(const std::filesystem::path& path, std::span<const std::uint8_t> contents);
 
-// Writes the contents to the process's standard output. Raises IoError.
-void writeStandardOutput(std::span<const std::uint8_t> contents);
-
 // A regular file held under its exclusive advisory lock from its first read to its replacement, so
 // that two read-modify-writes of one file, in this process or another, take turns and neither
 // update is lost. Every rewrite of a track goes through here.

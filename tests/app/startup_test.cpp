@@ -164,6 +164,17 @@ TEST_F(StartupTest, RefusedMagicFileIsToldOnStandardError) {
     EXPECT_EQ(readBytes(files_ / "t.dat"), plainTrack());
 }
 
+// An existence test that fails for another reason than "no such file" (here a loop of links) is a
+// failure, not a file that is not there: the run must not end with 0 and nothing inserted.
+TEST_F(StartupTest, ANameThatCannotBeLookedUpIsAnApplicationError) {
+    files_.write("m.md2", magicText(9));
+    fs::create_symlink(files_ / "loop.dat", files_ / "t.dat");
+    fs::create_symlink(files_ / "t.dat", files_ / "loop.dat");
+    const ProcessResult result = run({file("t.dat"), file("m.md2")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.starts_with("Application Error: " + file("t.dat") + ": ")) << result.err;
+}
+
 TEST_F(StartupTest, FileFailureIsAnApplicationError) {
     files_.write("t.dat", plainTrack());
     files_.write("m.md2", magicText(9));

@@ -9,10 +9,13 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "cli/cli_texts.hpp"
 #include "core/formats/magic_file.hpp"
 #include "core/messages/texts.hpp"
+#include "core/platform/io_error.hpp"
 #include "tests/cli/run_cli.hpp"
 #include "tests/support/stock_executable.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -34,10 +37,47 @@ const std::string BlockText = formatMagicFile(Block, Descriptions{});
 const std::string StockText =
     formatMagicFile(MagicBlock(testing::stockBytes(testing::StockRanges[2])), Descriptions{});
 
-// A folder holding a track with custom data and a game executable.
+// A folder holding a track with custom data, a game executable and a settings file.
 void writeInputs(const TempFolder& folder) {
     folder.write("t.dat", testing::trackWithArea(Block.markedForm()));
     testing::writeStockExecutable(folder / "KX7_2000.EXE");
+    folder.write(
+        "s.ini",
+        std::string("[config]\r\nkx72000exe=/games/KX7_2000.EXE\r\n[descriptions]\r\ndesc1=Grip\r\n"));
+}
+
+struct StandardOutputRun {
+    int exitCode = -1;
+    std::string err;
+};
+
+// Runs the tool in the folder with its standard output appended to the file at output, as `>>` does.
+StandardOutputRun runCliInto(const TempFolder& folder, const std::vector<std::string>& arguments,
+                             const fs::path& output) {
+    TempFolder capture;
+    const auto errPath = capture / "err";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(output.c_str(), O_WRONLY | O_APPEND);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || ::chdir(folder.path().c_str()) != 0) {
+            ::_exit(127);
+        }
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(VANTOR_CLI_PATH)};
+        std::vector<std::string> copies = arguments;
+        for (std::string& argument : copies) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        ::execv(VANTOR_CLI_PATH, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const auto errBytes = readBytes(errPath);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(errBytes.begin(), errBytes.end())};
 }
 
 struct Command {
@@ -169,6 +209,15 @@ TEST(OutputFilesTest, AnOutputThatIsAnInputIsRefusedAndNothingChanges) {
          {"stock", "KX7_2000.EXE", "3", "hard.md2"},
          "KX7_2000.EXE",
          hardLink},
+        {"ExtractOverTheSettingsFile", {"extract", "t.dat", "--settings", "s.ini", "s.ini"}, "s.ini", none},
+        {"StockOverALinkToTheSettingsFile",
+         {"--settings", "s.ini", "stock", "KX7_2000.EXE", "3", "link.md2"},
+         "s.ini",
+         symlink},
+        {"ExtractOverAHardLinkToTheSettingsFile",
+         {"--settings", "s.ini", "extract", "t.dat", "hard.md2"},
+         "s.ini",
+         hardLink},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,6 +236,112 @@ TEST(OutputFilesTest, AnOutputThatIsAnInputIsRefusedAndNothingChanges) {
         EXPECT_EQ(readBytes(folder / c.input), before);
         EXPECT_EQ(folder.fileNames(), names);
     }
+}
+
+// `>> input` makes standard output one of the command's inputs: writing would break a track's
+// checksum or grow the game executable. Refused before anything is written, the input unchanged.
+TEST(OutputFilesTest, StandardOutputOntoAnInputIsRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* input;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"extract", "t.dat", "-"}, "t.dat", 1},
+        {{"info", "t.dat"}, "t.dat", 1},
+        {{"show", "t.dat"}, "t.dat", 1},
+        {{"show", "KX7_2000.EXE@3", "--json"}, "KX7_2000.EXE", 1},
+        {{"checksum", "t.dat"}, "t.dat", 1},
+        {{"check", "t.dat"}, "t.dat", 2},
+        {{"diff", "t.dat", "KX7_2000.EXE@3"}, "KX7_2000.EXE", 2},
+        {{"stock", "KX7_2000.EXE", "3", "-"}, "KX7_2000.EXE", 1},
+        {{"--settings", "s.ini", "extract", "t.dat", "-"}, "s.ini", 1},
+        {{"--settings", "s.ini", "show", "t.dat"}, "s.ini", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);
+        TempFolder folder;
+        writeInputs(folder);
+        const auto before = readBytes(folder / c.input);
+        const auto result = runCliInto(folder, c.arguments, folder / c.input);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.err, "Error: " + text::standardOutputIsAnInput(c.input) + "\n");
+        EXPECT_EQ(readBytes(folder / c.input), before);
+    }
+}
+
+// On a full disk every command that prints fails with the system's words, never exit code 0 with a
+// cut output; check and diff, whose 1 is a finding, give 2.
+TEST(OutputFilesTest, AStandardOutputThatCannotBeWrittenFailsTheCommand) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a device node needs root";
+    }
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"info", "t.dat"}, 1},
+        {{"show", "t.dat"}, 1},
+        {{"show", "t.dat", "--json"}, 1},
+        {{"check", "t.dat", "--json"}, 2},
+        {{"diff", "t.dat", "KX7_2000.EXE@3"}, 2},
+        {{"checksum", "t.dat"}, 1},
+        {{"extract", "t.dat", "-"}, 1},
+        {{"--help"}, 1},
+        {{"--version"}, 1},
+    };
+    TempFolder folder;
+    writeInputs(folder);
+    folder.write("t.dat", testing::trackWithAreaAndInfoBlock(Block.markedForm(), "#KX7INFO|Name|Alpha|#"));
+    const auto full = folder / "full";
+    ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const auto result = runCliInto(folder, c.arguments, full);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_TRUE(result.err.ends_with("Error: " + text::writeError("No space left on device") + "\n"))
+            << result.err;
+    }
+    EXPECT_TRUE(isCharacterDevice(full));
+}
+
+// A settings file that is there but cannot be read would drop every description without a word.
+TEST(OutputFilesTest, ASettingsFileThatCannotBeReadIsRefused) {
+    TempFolder folder;
+    writeInputs(folder);
+    ASSERT_EQ(::mkfifo((folder / "fifo.ini").c_str(), 0644), 0);
+    const auto fromFifo = runCli(folder, {"--settings", "fifo.ini", "extract", "t.dat", "out.md2"});
+    EXPECT_EQ(fromFifo.exitCode, 1);
+    EXPECT_TRUE(fromFifo.err.starts_with("Error: fifo.ini: a FIFO")) << fromFifo.err;
+
+    // The desktop program's own settings file, which is a folder here.
+    fs::create_directories(folder / "config" / "vantor2000" / "vantor2000.ini");
+    const auto fromFolder =
+        testing::runProcess(VANTOR_CLI_PATH, {"stock", "KX7_2000.EXE", "3", "out.md2"}, folder.path(),
+                            {{"XDG_CONFIG_HOME", (folder / "config").string()}});
+    EXPECT_EQ(fromFolder.exitCode, 1);
+    EXPECT_EQ(fromFolder.err, "Error: " + (folder / "config" / "vantor2000" / "vantor2000.ini").string() +
+                                  ": " + IoError::textOf(IoError::FileAccessDenied) + " (a folder)\n");
+    EXPECT_FALSE(fs::exists(folder / "out.md2"));
+
+    // A missing one is normal.
+    const auto none = testing::runProcess(VANTOR_CLI_PATH, {"stock", "KX7_2000.EXE", "3", "out.md2"},
+                                          folder.path(), {{"XDG_CONFIG_HOME", (folder / "none").string()}});
+    EXPECT_EQ(none.exitCode, 0) << none.err;
+}
+
+// A description holding 1A would make the file end there for every reader: it is written without the
+// byte, with a warning, and the file inserts as the block it came from.
+TEST(OutputFilesTest, ADescriptionThatWouldCutTheFileIsWrittenWithoutTheByte) {
+    TempFolder folder;
+    writeInputs(folder);
+    folder.write("s.ini", std::string("[descriptions]\r\ndesc2=Front\x1agrip\r\n"));
+    const auto result = runCli(folder, {"--settings", "s.ini", "extract", "t.dat", "out.md2"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "Warning: " + text::descriptionBytesDropped(2) + "\n");
+    const MagicCompilation compiled = compileMagicText(readBytes(folder / "out.md2"));
+    EXPECT_EQ(compiled.markedBlock, Block.markedForm());
 }
 
 } // namespace

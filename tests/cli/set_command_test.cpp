@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include "core/formats/track_checksum.hpp"
 #include "core/formats/track_file.hpp"
 #include "core/formats/track_layout.hpp"
+#include "core/platform/io_error.hpp"
 #include "tests/cli/run_cli.hpp"
 #include "tests/support/magic_text_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -113,6 +116,43 @@ TEST(SetCommandTest, BumpTableFromATextFile) {
     EXPECT_EQ(refused.err,
               "Error: bad.txt: line 2 \"65535,0\" is not FIRST,SECOND with two whole numbers from 0 to "
               "65534\n");
+}
+
+// A bump table file's bytes are echoed in the refusal: a control byte is shown escaped, never sent
+// to the terminal as it is.
+TEST(SetCommandTest, ABumpTableLineIsEchoedWithItsControlBytesEscaped) {
+    TempFolder folder;
+    folder.write("car.md2", testing::magicText({}, {"9,9"}));
+    folder.write("bad.txt", "1200,37\n1,\x1b[2J\a\n");
+    const auto refused = runCli(folder, {"set", "car.md2", "--bump-table", "bad.txt"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "Error: bad.txt: line 2 \"1,\\x1B[2J\\x07\" is not FIRST,SECOND with two whole numbers "
+              "from 0 to 65534\n");
+}
+
+// Something other than a file where one is named is told as what it is, the name given once.
+TEST(SetCommandTest, AFolderWhereAFileIsNamedIsToldAsOneNamingItOnce) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "car.md2");
+    std::filesystem::create_directory(folder / "monza.dat");
+    std::filesystem::create_directory(folder / "bumps.txt");
+    folder.write("real.md2", testing::magicText({}));
+    const std::string denied = IoError::textOf(IoError::FileAccessDenied) + " (a folder)\n";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"set", "car.md2", "7=1"}, "Error: car.md2: " + denied},
+        {{"set", "monza.dat", "7=1"}, "Error: monza.dat: " + denied},
+        {{"set", "real.md2", "--bump-table", "bumps.txt"}, "Error: bumps.txt: " + denied},
+        {{"show", "monza.dat"}, "Error: monza.dat: " + denied},
+        {{"show", "monza.dat@3"}, "Error: monza.dat@3: monza.dat: " + denied},
+        {{"check", "car.md2"}, "Error: car.md2: " + denied},
+    };
+    for (const auto& [arguments, err] : cases) {
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        const auto result = runCli(folder, arguments);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_EQ(result.err, err);
+    }
 }
 
 TEST(SetCommandTest, UsageErrors) {

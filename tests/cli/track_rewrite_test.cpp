@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "core/formats/track_layout.hpp"
 #include "core/messages/texts.hpp"
 #include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
 #include "tests/cli/run_cli.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/track_fixture.hpp"
@@ -53,7 +55,9 @@ struct StartedCli {
     }
 };
 
-StartedCli startCli(const TempFolder& folder, const std::vector<std::string>& arguments) {
+// A limit on the size of the files the tool writes (ulimit -f); none when zero.
+StartedCli startCli(const TempFolder& folder, const std::vector<std::string>& arguments,
+                    rlim_t fileSizeLimit = 0) {
     std::vector<char*> argv{const_cast<char*>(VANTOR_CLI_PATH)};
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -66,6 +70,12 @@ StartedCli startCli(const TempFolder& folder, const std::vector<std::string>& ar
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(err[1], STDERR_FILENO);
+        if (fileSizeLimit != 0) {
+            // As a shell's ulimit leaves it: the limit set, the signal at its default.
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_DFL);
+        }
         if (::chdir(folder.path().c_str()) == 0) {
             ::execv(VANTOR_CLI_PATH, argv.data());
         }
@@ -123,6 +133,67 @@ TEST(TrackRewriteTest, ASignalDuringAnInsertionLeavesNothingBehind) {
         EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"m.md2", "t.dat"}));
         EXPECT_EQ(fileSize(folder / "t.dat"), original.size());
     }
+}
+
+// The temp files of the track's naming in the folder.
+std::vector<std::string> tempNames(const TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const std::string& name : folder.fileNames()) {
+        if (name.starts_with(".t.dat.")) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// SIGKILL can't be caught: the new track file the killed insertion was writing stays. The check
+// warns of it, and the next rewrite of the track removes it, as its writer is gone.
+TEST(TrackRewriteTest, WhatAKilledInsertionLeftIsReportedAndRemovedByTheNextRewrite) {
+    TempFolder folder;
+    const Bytes original = testing::trackWithArea({}, 48 << 20);
+    folder.write("t.dat", original);
+    folder.write("m.md2", Magic);
+
+    // The magic data file is read before the new track file is made; the kill comes once it shows.
+    const StartedCli cli = startCli(folder, {"insert", "t.dat", "m.md2"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (tempNames(folder).empty() && std::chrono::steady_clock::now() < deadline) {
+    }
+    ::kill(cli.pid, SIGKILL);
+    std::string err;
+    const int status = cli.wait(err);
+    ASSERT_TRUE(signalled(status, SIGKILL)) << "the insertion ended before the kill";
+    const std::vector<std::string> left = tempNames(folder);
+    ASSERT_EQ(left.size(), 1u) << "the killed insertion left no temp file";
+    // Made and locked at once, but it may be killed before its first byte.
+    if (fileSize(folder / left[0]) == 0) {
+        folder.write(left[0], std::string("a byte or two"));
+    }
+    EXPECT_EQ(readBytes(folder / "t.dat"), original);
+
+    const auto checked = runCli(folder, {"check", "t.dat"});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_NE(checked.out.find("t.dat: warning: " + text::leftoverTempFile(left[0])), std::string::npos)
+        << checked.out;
+
+    const auto inserted = runCli(folder, {"insert", "t.dat", "m.md2"});
+    EXPECT_EQ(inserted.exitCode, 0) << inserted.err;
+    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"m.md2", "t.dat"}));
+}
+
+// A write past the file size limit is a failed write like any other: told, the temp file removed.
+TEST(TrackRewriteTest, AnInsertionPastTheFileSizeLimitFailsAndLeavesNothing) {
+    TempFolder folder;
+    const Bytes original = testing::trackWithArea({}, 4 << 20);
+    folder.write("t.dat", original);
+    folder.write("m.md2", Magic);
+    const StartedCli cli = startCli(folder, {"insert", "t.dat", "m.md2"}, 1 << 20);
+    std::string err;
+    const int status = cli.wait(err);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
+    EXPECT_EQ(err, "Error: t.dat: " + IoError::textOf(IoError::DiskFull) + "\n");
+    EXPECT_EQ(readBytes(folder / "t.dat"), original);
+    EXPECT_EQ(folder.fileNames(), (std::vector<std::string>{"m.md2", "t.dat"}));
 }
 
 // The command read the block, then waited for the lock while another save changed it: its save
