@@ -153,21 +153,25 @@ TrackRewrite infoSave(std::uint64_t length, std::optional<std::uint32_t> word8, 
     }
     // Each line is written with the value of the first line of its name, as InfoList::value gives
     // it; found once for all names, so that the save takes time in proportion to the block.
+    const std::vector<std::string>& lines = list.lines();
     std::unordered_map<std::string, std::string_view> firstValues;
+    firstValues.reserve(lines.size());
+    std::vector<std::string_view> values;
+    values.reserve(lines.size());
     std::size_t blockSize = InfoTag.size() + 1;
-    for (const std::string& line : list.lines()) {
+    for (const std::string& line : lines) {
         const std::string_view name = nameOf(line);
         const std::string_view value =
             name.size() < line.size() ? std::string_view(line).substr(name.size() + 1) : std::string_view();
-        firstValues.try_emplace(lowerCase(name), value);
+        values.push_back(firstValues.try_emplace(lowerCase(name), value).first->second);
         blockSize += line.size() + 2;
     }
     std::vector<std::uint8_t> block;
     block.reserve(blockSize);
     appendText(block, InfoTag);
-    for (const std::string& line : list.lines()) {
-        const std::string_view name = nameOf(line);
-        const std::string_view value = firstValues.at(lowerCase(name));
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::string_view name = nameOf(lines[k]);
+        const std::string_view value = values[k];
         requireFieldText(name);
         requireFieldText(value);
         appendText(block, name);
