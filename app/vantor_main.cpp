@@ -36,6 +36,7 @@
 #include "core/operations/output_check.hpp"
 #include "core/platform/file_name.hpp"
 #include "core/platform/file_system.hpp"
+#include "core/platform/io_error.hpp"
 #include "core/platform/platform.hpp"
 #include "core/settings/settings_file.hpp"
 #include "core/util/ascii_case.hpp"
@@ -200,7 +201,15 @@ void TFVantor::FormCreate() {
 
 void TFVantor::ReadSettings() {
     SettingsFileName = place_.settingsFile;
-    vantor::Settings settings = vantor::readSettings(SettingsFileName);
+    // A file that is there but cannot be read gives empty settings, as a missing one does, and a
+    // warning when the window is first shown: the descriptions it holds would be missing from every
+    // magic data file written without a word.
+    vantor::Settings settings;
+    try {
+        settings = vantor::readSettingsStrictly(SettingsFileName);
+    } catch (const vantor::IoError& error) {
+        settingsReadFailure_ = error.what();
+    }
     GameExePath = std::move(settings.gameExePath);
     LastDir = std::move(settings.lastDir);
     Descriptions = std::move(settings.descriptions);
@@ -211,6 +220,10 @@ void TFVantor::WriteSettings() {
 }
 
 void TFVantor::FormShow() {
+    if (settingsReadFailure_) {
+        BoxMessages(this).show(vantor::MessageKind::Warning, *settingsReadFailure_);
+        settingsReadFailure_.reset();
+    }
     // A window built without the location dialog has no executable to settle.
     if (FKX72000Location == nullptr) {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <QMainWindow>
@@ -119,6 +120,8 @@ private:
     void updateStockCommand();
 
     ProgramPlace place_;
+    // Why the settings file could not be read, until the window has told it once.
+    std::optional<std::string> settingsReadFailure_;
 };
 
 inline TFVantor* FVantor = nullptr;

@@ -1,5 +1,6 @@
 #include "core/platform/standard_output.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 

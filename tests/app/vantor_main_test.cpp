@@ -736,6 +736,25 @@ private slots:
                  "[config]\r\nkx72000exe=\r\nlastdir=" + program_->path().string() + "/\r\n");
     }
 
+    // The descriptions of a settings file that cannot be read would be missing from every magic data
+    // file written: the window says so once, naming the file.
+    void anUnreadableSettingsFileIsWarnedOfOnce() {
+        fs::create_directory(settingsFile_);
+        openWindow();
+        window_->show();
+        window_->hide();
+        window_->show();
+        QCOMPARE(services_->messages.size(), 1u);
+        QCOMPARE(services_->messages[0].icon, QMessageBox::Warning);
+        QCOMPARE(services_->messages[0].text,
+                 qPath(settingsFile_) + ": " +
+                     QString::fromStdString(vantor::IoError::textOf(vantor::IoError::FileAccessDenied)) +
+                     " (a folder)");
+        services_->messages.clear();
+        window_->close();
+        fs::remove(settingsFile_);
+    }
+
     void unwritableSettingsAreReportedAndTheWindowCloses() {
         files_->write("blocker", std::string("a file where a folder should be"));
         settingsFile_ = *files_ / "blocker" / "vantor2000.ini";
