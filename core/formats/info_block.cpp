@@ -295,14 +295,17 @@ bool WriteKX7Info(const std::filesystem::path& track, const InfoList& read, cons
             messages.show(MessageKind::Error, text::InfoBlockChanged);
             return false;
         }
+        // Only its place is needed from here on; the block itself, as large as the new one, goes.
+        const std::uint64_t start = current->start;
+        current.reset();
         const std::uint64_t length = locked.size();
         std::optional<std::uint32_t> word8;
-        if (current->start >= ChecksumPositionOffset + 4) {
+        if (start >= ChecksumPositionOffset + 4) {
             std::array<std::uint8_t, 4> word{};
             locked.readAt(ChecksumPositionOffset, word);
             word8 = readU32(word, 0);
         }
-        const TrackRewrite save = infoSave(length, word8, list, current->start);
+        const TrackRewrite save = infoSave(length, word8, list, start);
         // The game's tools clear a track's read-only attribute before they rewrite it.
         ReadOnlyClearing writable(track);
         save.applyTo(locked);
