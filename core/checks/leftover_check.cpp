@@ -9,7 +9,8 @@ std::vector<Finding> leftoverFindings(const std::filesystem::path& file) {
     std::vector<Finding> findings;
     for (const std::filesystem::path& leftover : platform::abandonedTempFiles(file)) {
         findings.push_back({platform::utf8FromPath(file), std::nullopt, std::nullopt, Severity::Warning,
-                            text::leftoverTempFile(platform::utf8FromPath(leftover.filename()))});
+                            text::leftoverTempFile(platform::utf8FromPath(leftover.filename())),
+                            std::nullopt});
     }
     return findings;
 }
