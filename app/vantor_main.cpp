@@ -323,16 +323,16 @@ void TFVantor::openMagicEditor(const std::filesystem::path& file) {
         if (name.kind == vantor::SourceKind::TrackFile) {
             // Told as the insertion tells it, rather than as whatever read of it fails first.
             const vantor::SplicePlan plan = vantor::planSplice(vantor::readFile(file), 0);
-            if (!plan.splice) {
+            if (!plan) {
                 BoxMessages(this).show(
                     vantor::MessageKind::Error,
-                    text::invalidTrackFile(vantor::platform::utf8FromPath(file), plan.refusal));
+                    text::invalidTrackFile(vantor::platform::utf8FromPath(file), plan.refusal()));
                 return;
             }
         }
-        vantor::SourceLoad load = vantor::loadSource(name);
-        if (!load.source) {
-            BoxMessages(this).show(vantor::MessageKind::Error, load.refusal);
+        vantor::Refusable<vantor::MagicSource> load = vantor::loadSource(name);
+        if (!load) {
+            BoxMessages(this).show(vantor::MessageKind::Error, load.refusal());
             return;
         }
         MagicEditorContext context{Descriptions, GameExePath,
@@ -341,7 +341,7 @@ void TFVantor::openMagicEditor(const std::filesystem::path& file) {
                                                                     : vantor::BackupChoice::None;
                                    },
                                    SettingsFileName};
-        auto* editor = new TFMagicEditor(std::move(*load.source), std::move(context), this);
+        auto* editor = new TFMagicEditor(std::move(*load), std::move(context), this);
         editor->show();
     });
 }

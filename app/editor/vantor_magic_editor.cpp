@@ -556,11 +556,11 @@ std::vector<std::uint8_t> TFMagicEditor::editedContents() const {
     if (source_.name.kind == vantor::SourceKind::TrackFile) {
         const auto marked = document_->block().markedForm();
         const vantor::SplicePlan plan = vantor::planSplice(fileContents_, marked.size());
-        return plan.splice ? vantor::spliced(fileContents_, marked, *plan.splice) : fileContents_;
+        return plan ? vantor::spliced(fileContents_, marked, *plan) : fileContents_;
     }
-    const vantor::MagicTextEdit text =
+    const vantor::Refusable<std::vector<std::uint8_t>> text =
         vantor::editMagicText(fileContents_, source_.name.given, edit.changes, edit.bumpTable);
-    return text.text ? *text.text : fileContents_;
+    return text ? *text : fileContents_;
 }
 
 TFMagicEditor::Edit TFMagicEditor::pendingEdit() const {
@@ -760,15 +760,15 @@ bool TFMagicEditor::saveAsMagicFile() {
 void TFMagicEditor::compareWith(const vantor::SourceName& name) {
     runGuarded(this, [this, &name] {
         // A refusal is told under the normal cursor.
-        const vantor::SourceLoad load = [&name] {
+        const vantor::Refusable<vantor::MagicSource> load = [&name] {
             const WaitCursor wait;
             return vantor::loadSource(name);
         }();
-        if (!load.source) {
-            BoxMessages(this).show(vantor::MessageKind::Error, load.refusal);
+        if (!load) {
+            BoxMessages(this).show(vantor::MessageKind::Error, load.refusal());
             return;
         }
-        document_->compareWith(load.source->block, sourceTitle(name));
+        document_->compareWith(load->block, sourceTitle(name));
     });
 }
 
@@ -852,15 +852,15 @@ void TFMagicEditor::offerReload(const QString& refusal) {
 
 void TFMagicEditor::reload() {
     runGuarded(this, [this] {
-        vantor::SourceLoad load = [this] {
+        vantor::Refusable<vantor::MagicSource> load = [this] {
             const WaitCursor wait;
             return vantor::loadSource(source_.name);
         }();
-        if (!load.source) {
-            BoxMessages(this).show(vantor::MessageKind::Error, load.refusal);
+        if (!load) {
+            BoxMessages(this).show(vantor::MessageKind::Error, load.refusal());
             return;
         }
-        source_ = std::move(*load.source);
+        source_ = std::move(*load);
         readFileContents();
         document_->startOver(source_.block);
         showFindings();

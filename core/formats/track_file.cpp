@@ -71,12 +71,12 @@ InsertResult spliceUnderLock(const fs::path& trackFile, BackupChoice backup, Mes
 
     const SplicePlan plan = planSplice(
         length, headerRead, [&] { return holdsCustomMagicData(ByteSource(locked)); }, block->size());
-    if (!plan.splice) {
+    if (!plan) {
         messages.show(MessageKind::Error,
-                      text::invalidTrackFile(platform::utf8FromPath(trackFile), plan.refusal));
+                      text::invalidTrackFile(platform::utf8FromPath(trackFile), plan.refusal()));
         return InsertResult::Refused;
     }
-    const TrackRewrite rewrite = spliceRewrite(length, *block, *plan.splice);
+    const TrackRewrite rewrite = spliceRewrite(length, *block, *plan);
 
     if (backup == BackupChoice::CopyToBak && !madeBackup(trackFile, locked, messages)) {
         return InsertResult::BackupFailed;

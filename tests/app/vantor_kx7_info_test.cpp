@@ -369,20 +369,27 @@ private slots:
     }
 
     // A failed write is reported under the normal cursor, leaves the track as it was, and the
-    // dialog closes all the same. A typed '|' would split the block apart, so it is refused too.
+    // dialog closes all the same. A typed '|' would split the block apart, so it is refused too: an
+    // expected problem, told while the save runs, as the insertion tells its refusals.
     void failedWriteLeavesTheTrackAndCloses_data() {
         QTest::addColumn<bool>("locked");
         QTest::addColumn<QString>("laps");
+        QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("underWaitCursor");
         QTest::newRow("unwritable track")
-            << true << "9" << QString::fromStdString(vantor::IoError::textOf(5)) + '.';
+            << true << "9"
+            << "Vantor-2000" << QString::fromStdString(vantor::IoError::textOf(5)) + '.' << false;
         QTest::newRow("separator typed")
-            << false << "9|Laps" << QString::fromStdString(vantor::text::infoTextBreaksBlock("9|Laps"));
+            << false << "9|Laps"
+            << "Error" << QString::fromStdString(vantor::text::infoTextBreaksBlock("9|Laps")) << true;
     }
     void failedWriteLeavesTheTrackAndCloses() {
         QFETCH(bool, locked);
         QFETCH(QString, laps);
+        QFETCH(QString, caption);
         QFETCH(QString, message);
+        QFETCH(bool, underWaitCursor);
         Fixture fixture;
         fixture.track = fixture.folder.write("track.dat", trackWithInfoBlock(FullBlock));
         const auto before = readBytes(fixture.track);
@@ -402,9 +409,9 @@ private slots:
         QCOMPARE(fixture.folder.fileNames(), std::vector<std::string>{"track.dat"});
         QCOMPARE(fixture.desktop.messages.size(), std::size_t(1));
         QCOMPARE(fixture.desktop.messages[0].icon, QMessageBox::Critical);
-        QCOMPARE(fixture.desktop.messages[0].caption, QStringLiteral("Vantor-2000"));
+        QCOMPARE(fixture.desktop.messages[0].caption, caption);
         QCOMPARE(fixture.desktop.messages[0].text, message);
-        QVERIFY(!fixture.desktop.messages[0].underWaitCursor);
+        QCOMPARE(fixture.desktop.messages[0].underWaitCursor, underWaitCursor);
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 

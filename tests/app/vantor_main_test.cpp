@@ -599,10 +599,8 @@ private slots:
         QCOMPARE(QDir::currentPath(), QDir(qPath(*files_ / "out")).canonicalPath());
         vantor::Descriptions descriptions;
         descriptions[0] = "first value";
-        auto compiled = vantor::compileMagicText(bytesOf(magicText(42)));
-        compiled.markedBlock.erase(compiled.markedBlock.begin(), compiled.markedBlock.begin() + 4);
-        QCOMPARE(textOf(target),
-                 vantor::formatMagicFile(vantor::MagicBlock(compiled.markedBlock), descriptions));
+        const auto compiled = vantor::compileMagicText(bytesOf(magicText(42)), "m.md2");
+        QCOMPARE(textOf(target), vantor::formatMagicFile(vantor::bareBlockOf(*compiled), descriptions));
     }
 
     void extractionRefusals_data() {

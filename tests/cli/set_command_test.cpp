@@ -42,8 +42,9 @@ TEST(SetCommandTest, EditsAMagicDataFileInPlaceInEachEncoding) {
         folder.write("car.md2", original);
         const auto result = runCli(folder, {"set", "car.md2", c.assignment});
         ASSERT_EQ(result.exitCode, 0) << c.assignment << result.err;
-        const MagicCompilation compiled = compileMagicText(readBytes(folder / "car.md2"));
-        EXPECT_EQ(bareBlockOf(compiled.markedBlock).value(c.number), c.value) << c.assignment;
+        const auto compiled = compileMagicText(readBytes(folder / "car.md2"), "car.md2");
+        ASSERT_TRUE(compiled) << compiled.refusal();
+        EXPECT_EQ(bareBlockOf(*compiled).value(c.number), c.value) << c.assignment;
         // Only the number changed: the line's other bytes and every other line are as they were.
         std::string expected = original;
         std::size_t at = 0;

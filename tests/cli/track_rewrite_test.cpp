@@ -140,7 +140,7 @@ TEST(TrackRewriteTest, AnInfoSaveWhoseBlockChangedMeanwhileFails) {
         InfoList laps;
         laps.append("Name=Alpha");
         laps.append("Laps=60");
-        changed = withInfoBlock(contents, laps, parseInfoBlock(contents)->start);
+        changed = *withInfoBlock(contents, laps, parseInfoBlock(contents)->start);
         held.replace(changed, "track file");
     }
     std::string err;
@@ -172,7 +172,7 @@ TEST(TrackRewriteTest, ASetThatWaitedKeepsTheChangeMadeMeanwhile) {
         MagicBlock changed = readCustomMagicBlock(contents);
         changed.setValue(4, theirs);
         const Bytes marked = changed.markedForm();
-        held.replace(spliced(contents, marked, *planSplice(contents, marked.size()).splice), "track file");
+        held.replace(spliced(contents, marked, *planSplice(contents, marked.size())), "track file");
     }
     std::string err;
     const int status = cli.wait(err);

@@ -52,7 +52,7 @@ int exitCodeOf(pid_t child) {
 
 // A track that planning accepts, whose checksum holds and whose info block is found.
 bool whole(const Bytes& track) {
-    return planSplice(track, 0).splice && storedTrackChecksum(track) == computeTrackChecksum(track) &&
+    return planSplice(track, 0) && storedTrackChecksum(track) == computeTrackChecksum(track) &&
            parseInfoBlock(track).has_value();
 }
 
@@ -173,7 +173,7 @@ TEST(ConcurrentRewriteTest, ARewriteThatWaitedWorksOnTheTrackThatReplacedTheOldO
 
         InfoList laps;
         laps.append("Laps=2");
-        held.replace(withInfoBlock(held.read(), laps, parseInfoBlock(original)->start), "track file");
+        held.replace(*withInfoBlock(held.read(), laps, parseInfoBlock(original)->start), "track file");
     }
     ::close(go[0]);
     ::close(go[1]);

@@ -47,14 +47,14 @@ TEST(GameExecutableTest, EveryTracksStockFileHoldsItsRangeWithoutTheOddLastWord)
         WriteMagicFile(block, Descriptions{}, folder / name);
         // Compiled back, the file gives the value area and the whole entries alone: the odd word
         // was not printed as an entry of its own.
-        const MagicCompilation compiled = compileMagicText(readBytes(folder / name));
-        ASSERT_EQ(compiled.outcome, MagicCompilation::Outcome::Compiled);
+        const auto compiled = compileMagicText(readBytes(folder / name), name);
+        ASSERT_TRUE(compiled) << compiled.refusal();
         std::vector<std::uint8_t> marked(MagicMarker.begin(), MagicMarker.end());
         marked.insert(marked.end(), expected.begin(),
                       expected.begin() +
                           static_cast<std::ptrdiff_t>(ValueAreaSize + BumpEntrySize * range.bumpEntries));
         marked.insert(marked.end(), {0xFF, 0xFF});
-        EXPECT_EQ(compiled.markedBlock, marked);
+        EXPECT_EQ(*compiled, marked);
     }
 }
 

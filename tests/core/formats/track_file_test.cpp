@@ -52,7 +52,7 @@ std::string magicTextOf(const MagicBlock& block) {
 
 // What the compiler makes of the magic data file: the bytes the track must receive.
 Bytes markedBlockOf(const std::string& magicText) {
-    return compileMagicText(testing::bytesOf(magicText)).markedBlock;
+    return *compileMagicText(testing::bytesOf(magicText), "m.md2");
 }
 
 // Each test gets its own track folder and its own temporary folder, so that a file left behind in
@@ -444,7 +444,7 @@ TEST_F(TrackFileTest, AnInsertionThatWaitedForTheLockWorksOnTheTrackThatReplaced
         EXPECT_EQ(readBytes(track), original);
         InfoList laps;
         laps.append("Laps=2");
-        held.replace(withInfoBlock(held.read(), laps, parseInfoBlock(original)->start), "track file");
+        held.replace(*withInfoBlock(held.read(), laps, parseInfoBlock(original)->start), "track file");
     }
     inserter.join();
     EXPECT_EQ(result, InsertResult::Inserted);
