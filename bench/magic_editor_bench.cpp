@@ -21,7 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace vantor::testing;
+using namespace vantor::support;
 
 constexpr std::size_t TrackSize = 2 * 1024 * 1024;
 constexpr std::size_t BumpEntries = 40;

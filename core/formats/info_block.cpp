@@ -10,6 +10,7 @@
 #include "core/messages/texts.hpp"
 #include "core/platform/file_system.hpp"
 #include "core/platform/io_error.hpp"
+#include "core/platform/platform.hpp"
 #include "core/util/ascii_case.hpp"
 #include "core/util/little_endian.hpp"
 
@@ -284,7 +285,7 @@ bool WriteKX7Info(const std::filesystem::path& track, const InfoList& read, cons
         return false;
     }
     // The game's tools clear a track's read-only attribute before they rewrite it.
-    clearReadOnly(track);
+    platform::makeOwnerWritable(track);
     save->applyTo(locked);
     return true;
 }

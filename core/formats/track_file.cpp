@@ -81,7 +81,8 @@ InsertResult spliceUnderLock(const fs::path& trackFile, BackupChoice backup, Mes
     if (backup == BackupChoice::CopyToBak && !madeBackup(trackFile, locked, messages)) {
         return InsertResult::BackupFailed;
     }
-    clearReadOnly(trackFile);
+    // The game's own tools clear a track's read-only attribute before they rewrite it.
+    platform::makeOwnerWritable(trackFile);
     rewrite.applyTo(locked);
     return InsertResult::Inserted;
 }

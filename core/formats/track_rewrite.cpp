@@ -108,7 +108,7 @@ void TrackRewrite::applyTo(LockedFile& track) const {
     });
 }
 
-bool renewStoredChecksum(const std::filesystem::path& path) {
+bool renewTrackChecksum(const std::filesystem::path& path) {
     LockedFile locked(path);
     const std::uint64_t length = locked.size();
     if (length < MinimumChecksummedSize) {
@@ -122,7 +122,7 @@ bool renewStoredChecksum(const std::filesystem::path& path) {
 
 bool WriteTrackChecksum(const std::filesystem::path& path) {
     try {
-        return renewStoredChecksum(path);
+        return renewTrackChecksum(path);
     } catch (const IoError&) {
         return false;
     }

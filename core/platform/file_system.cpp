@@ -264,11 +264,7 @@ void writeOutputFile(const fs::path& path, std::span<const std::uint8_t> content
 }
 
 void writeStandardOutput(std::span<const std::uint8_t> contents) {
-    onFile("standard output", "cannot write", [&] { platform::writeStandardOutput(contents); });
-}
-
-void clearReadOnly(const fs::path& path) noexcept {
-    platform::makeOwnerWritable(path);
+    onFile("standard output", "cannot write", [&] { platform::writeStdout(contents); });
 }
 
 LockedFile::LockedFile(const fs::path& path)

@@ -101,10 +101,6 @@ void writeOutputFile(const std::filesystem::path& path, std::span<const std::uin
 // Writes the contents to the process's standard output. Raises IoError.
 void writeStandardOutput(std::span<const std::uint8_t> contents);
 
-// Makes the file writable by its owner, where the game's own tools would clear its read-only
-// attribute. Failures are ignored: the write that follows reports them.
-void clearReadOnly(const std::filesystem::path& path) noexcept;
-
 // A regular file held under its exclusive advisory lock from its first read to its replacement, so
 // that two read-modify-writes of one file, in this process or another, take turns and neither
 // update is lost. Every rewrite of a track goes through here.

@@ -132,7 +132,7 @@ void removeFile(const std::filesystem::path& path) noexcept;
 void makeOwnerWritable(const std::filesystem::path& path) noexcept;
 
 // Writes all of bytes to the process's standard output.
-void writeStandardOutput(std::span<const std::uint8_t> bytes);
+void writeStdout(std::span<const std::uint8_t> bytes);
 
 // The folder of the running program's own file; empty when the system does not tell.
 std::filesystem::path programFolder();

@@ -414,7 +414,7 @@ void makeOwnerWritable(const fs::path& path) noexcept {
     }
 }
 
-void writeStandardOutput(std::span<const std::uint8_t> bytes) {
+void writeStdout(std::span<const std::uint8_t> bytes) {
     faultPoint();
     writeAllTo(STDOUT_FILENO, bytes);
 }

@@ -486,7 +486,7 @@ void makeOwnerWritable(const fs::path& path) noexcept {
     }
 }
 
-void writeStandardOutput(std::span<const std::uint8_t> bytes) {
+void writeStdout(std::span<const std::uint8_t> bytes) {
     faultPoint();
     writeAllTo(::GetStdHandle(STD_OUTPUT_HANDLE), bytes);
 }

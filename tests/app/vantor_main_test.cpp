@@ -35,7 +35,7 @@
 #include "tests/support/track_fixture.hpp"
 #include "tests/support/unwritable_file.hpp"
 
-using namespace vantor::testing;
+using namespace vantor::support;
 namespace app = vantor::app;
 namespace fs = std::filesystem;
 

@@ -22,7 +22,7 @@
 #include "tests/support/stock_executable.hpp"
 #include "tests/support/temp_folder.hpp"
 
-using namespace vantor::testing;
+using namespace vantor::support;
 namespace app = vantor::app;
 namespace fs = std::filesystem;
 

@@ -13,13 +13,13 @@
 namespace vantor {
 namespace {
 
-using testing::runCli;
-using testing::TempFolder;
+using support::runCli;
+using support::TempFolder;
 
 // The slips of a new user: "12abc" typed for value 20 and the line of value 60 deleted. Every value
 // line but one is the same, so nothing tells which of them went missing.
 std::string slippedFile() {
-    std::string text = testing::magicText({{20, "12abc     ; grip"}}, {"1200,37"});
+    std::string text = support::magicText({{20, "12abc     ; grip"}}, {"1200,37"});
     const std::string line60 = "0         ; \r\n";
     std::size_t at = 0;
     for (int line = 1; line < 62; ++line) {
@@ -48,8 +48,8 @@ TEST(CheckCommandTest, MagicDataFileFindingsInTheCompilersForm) {
 
 TEST(CheckCommandTest, NotesAloneLeaveTheExitCodeAtZero) {
     TempFolder folder;
-    const auto track = testing::trackWithArea(testing::blockWithEntries(2, 1).markedForm());
-    folder.write("clean.md2", testing::magicText({}));
+    const auto track = support::trackWithArea(support::blockWithEntries(2, 1).markedForm());
+    folder.write("clean.md2", support::magicText({}));
     folder.write("monza.dat", track);
     const auto result = runCli(folder, {"check", "clean.md2", "monza.dat"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -60,10 +60,10 @@ TEST(CheckCommandTest, NotesAloneLeaveTheExitCodeAtZero) {
 
 TEST(CheckCommandTest, JsonIsOneListOfFindingsWithLineOrOffset) {
     TempFolder folder;
-    auto track = testing::trackWithArea(testing::blockWithEntries(2, 1).markedForm());
+    auto track = support::trackWithArea(support::blockWithEntries(2, 1).markedForm());
     track.back() ^= 1;
     folder.write("monza.dat", track);
-    folder.write("car.md2", testing::magicText({{7, "120; \"quoted\\\""}}));
+    folder.write("car.md2", support::magicText({{7, "120; \"quoted\\\""}}));
     const auto result = runCli(folder, {"check", "--json", "car.md2", "monza.dat"});
     EXPECT_EQ(result.exitCode, 1);
     const std::string l = std::to_string(track.size());
@@ -151,7 +151,7 @@ TEST(CheckCommandTest, AReferenceThatCannotBeReadEndsTheCheck) {
 
 TEST(CheckCommandTest, AFileThatCannotBeReadIsNamedAndTheOthersAreStillChecked) {
     TempFolder folder;
-    folder.write("car.md2", testing::magicText({{7, "120; x"}}));
+    folder.write("car.md2", support::magicText({{7, "120; x"}}));
     const auto result = runCli(folder, {"check", "missing.md2", "car.md2"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err, "Error: missing.md2: File not found!\n");

@@ -25,19 +25,19 @@ namespace vantor {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readBytes;
-using testing::runCli;
-using testing::TempFolder;
+using support::readBytes;
+using support::runCli;
+using support::TempFolder;
 
-const MagicBlock Block = testing::blockWithEntries(5, 4);
+const MagicBlock Block = support::blockWithEntries(5, 4);
 const std::string BlockText = formatMagicFile(Block, Descriptions{});
 const std::string StockText =
-    formatMagicFile(MagicBlock(testing::stockBytes(testing::StockRanges[2])), Descriptions{});
+    formatMagicFile(MagicBlock(support::stockBytes(support::StockRanges[2])), Descriptions{});
 
 // A folder holding a track with custom data and a game executable.
 void writeInputs(const TempFolder& folder) {
-    folder.write("t.dat", testing::trackWithArea(Block.markedForm()));
-    testing::writeStockExecutable(folder / "KX7_2000.EXE");
+    folder.write("t.dat", support::trackWithArea(Block.markedForm()));
+    support::writeStockExecutable(folder / "KX7_2000.EXE");
 }
 
 struct Command {

@@ -28,12 +28,12 @@ namespace vantor {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readBytes;
-using testing::runCli;
-using testing::TempFolder;
+using support::readBytes;
+using support::runCli;
+using support::TempFolder;
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string Magic = formatMagicFile(testing::blockWithEntries(3, 7), Descriptions{});
+const std::string Magic = formatMagicFile(support::blockWithEntries(3, 7), Descriptions{});
 
 // The tool started in the folder without waiting for it, its standard error kept in a pipe.
 struct StartedCli {
@@ -102,7 +102,7 @@ TEST(TrackRewriteTest, ASignalDuringAnInsertionLeavesNothingBehind) {
         SCOPED_TRACE(::strsignal(signal));
         TempFolder folder;
         // Large enough that the new track takes a while to write and flush.
-        const Bytes original = testing::trackWithArea({}, 16 << 20);
+        const Bytes original = support::trackWithArea({}, 16 << 20);
         folder.write("t.dat", original);
         folder.write("m.md2", Magic);
 
@@ -129,7 +129,7 @@ TEST(TrackRewriteTest, ASignalDuringAnInsertionLeavesNothingBehind) {
 // would undo that change, so it is refused and the tool fails.
 TEST(TrackRewriteTest, AnInfoSaveWhoseBlockChangedMeanwhileFails) {
     TempFolder folder;
-    const auto track = folder.write("t.dat", testing::trackWithInfoBlock("#KX7INFO|Name|Alpha|Laps|53|#"));
+    const auto track = folder.write("t.dat", support::trackWithInfoBlock("#KX7INFO|Name|Alpha|Laps|53|#"));
     Bytes changed;
     StartedCli cli;
     {
@@ -158,9 +158,9 @@ TEST(TrackRewriteTest, AnInfoSaveWhoseBlockChangedMeanwhileFails) {
 // changes is the one it reads under the lock, so both changes survive.
 TEST(TrackRewriteTest, ASetThatWaitedKeepsTheChangeMadeMeanwhile) {
     TempFolder folder;
-    const MagicBlock original = testing::blockWithEntries(3, 7);
+    const MagicBlock original = support::blockWithEntries(3, 7);
     const auto track =
-        folder.write("t.dat", testing::trackWithAreaAndInfoBlock(original.markedForm(), "#KX7INFO|Laps|5|#"));
+        folder.write("t.dat", support::trackWithAreaAndInfoBlock(original.markedForm(), "#KX7INFO|Laps|5|#"));
     const std::int32_t mine = original.value(3) + 1;
     const std::int32_t theirs = original.value(4) + 1;
     StartedCli cli;
@@ -186,19 +186,19 @@ TEST(TrackRewriteTest, ASetThatWaitedKeepsTheChangeMadeMeanwhile) {
 
 TEST(TrackRewriteTest, AnInsertionWhoseBackupFailsFailsAndChangesNothing) {
     TempFolder folder;
-    const Bytes original = testing::trackWithArea(testing::filler(30, 1));
+    const Bytes original = support::trackWithArea(support::filler(30, 1));
     folder.write("t.dat", original);
     folder.write("t.bak", std::string("an older backup"));
     folder.write("m.md2", Magic);
-    testing::ProcessResult result;
+    support::ProcessResult result;
     {
-        testing::UnwritableFile unwritable(folder / "t.bak");
+        support::UnwritableFile unwritable(folder / "t.bak");
         result = runCli(folder, {"insert", "t.dat", "m.md2", "--backup"});
     }
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "Error: " + text::backupFailed("t.bak", "File access denied") + "\n");
     EXPECT_EQ(readBytes(folder / "t.dat"), original);
-    EXPECT_EQ(readBytes(folder / "t.bak"), testing::bytesOf("an older backup"));
+    EXPECT_EQ(readBytes(folder / "t.bak"), support::bytesOf("an older backup"));
 }
 
 } // namespace

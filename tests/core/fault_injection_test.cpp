@@ -35,9 +35,9 @@ namespace vantor {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readBytes;
-using testing::RecordingMessages;
-using testing::TempFolder;
+using support::readBytes;
+using support::RecordingMessages;
+using support::TempFolder;
 using Bytes = std::vector<std::uint8_t>;
 using Snapshot = std::map<std::string, Bytes>;
 
@@ -49,10 +49,10 @@ struct Operation {
     std::function<bool(const TempFolder&, Messages&)> run;
 };
 
-const std::string MagicText = formatMagicFile(testing::blockWithEntries(6, 3), Descriptions{});
+const std::string MagicText = formatMagicFile(support::blockWithEntries(6, 3), Descriptions{});
 
 Bytes trackWithBrokenChecksum() {
-    Bytes track = testing::trackWithArea(testing::filler(20, 2));
+    Bytes track = support::trackWithArea(support::filler(20, 2));
     track.back() ^= 0x5A;
     return track;
 }
@@ -94,7 +94,7 @@ bool stockData(const TempFolder& folder, Messages& messages) {
 const Operation Operations[] = {
     {"Insertion",
      [](const TempFolder& folder) {
-         folder.write("t.dat", testing::trackWithArea(testing::filler(20, 2)));
+         folder.write("t.dat", support::trackWithArea(support::filler(20, 2)));
          folder.write("m.md2", MagicText);
      },
      [](const TempFolder& folder, Messages& messages) {
@@ -102,7 +102,7 @@ const Operation Operations[] = {
      }},
     {"InsertionWithBackup",
      [](const TempFolder& folder) {
-         folder.write("t.dat", testing::trackWithArea(testing::filler(20, 2)));
+         folder.write("t.dat", support::trackWithArea(support::filler(20, 2)));
          folder.write("t.bak", std::string("an older backup"));
          folder.write("m.md2", MagicText);
      },
@@ -111,18 +111,18 @@ const Operation Operations[] = {
      }},
     {"InfoSave",
      [](const TempFolder& folder) {
-         folder.write("t.dat", testing::trackWithInfoBlock("#KX7INFO|Name|Alpha|Laps|53|#"));
+         folder.write("t.dat", support::trackWithInfoBlock("#KX7INFO|Name|Alpha|Laps|53|#"));
      },
      infoSave},
     {"ChecksumRenewal", [](const TempFolder& folder) { folder.write("t.dat", trackWithBrokenChecksum()); },
-     [](const TempFolder& folder, Messages&) { return renewStoredChecksum(folder / "t.dat"); }},
+     [](const TempFolder& folder, Messages&) { return renewTrackChecksum(folder / "t.dat"); }},
     {"Extraction",
      [](const TempFolder& folder) {
-         folder.write("t.dat", testing::trackWithArea(testing::blockWithEntries(4, 9).markedForm()));
+         folder.write("t.dat", support::trackWithArea(support::blockWithEntries(4, 9).markedForm()));
          folder.write("out.md2", std::string("an older magic data file"));
      },
      extraction},
-    {"StockData", [](const TempFolder& folder) { testing::writeStockExecutable(folder / "KX7_2000.EXE"); },
+    {"StockData", [](const TempFolder& folder) { support::writeStockExecutable(folder / "KX7_2000.EXE"); },
      stockData},
     {"SettingsWrite",
      [](const TempFolder& folder) {
@@ -176,7 +176,7 @@ protected:
 
     TempFolder folder;
     TempFolder tmp;
-    testing::TmpDirOverride tmpDir{tmp.path()};
+    support::TmpDirOverride tmpDir{tmp.path()};
 };
 
 TEST_F(FaultInjectionTest, EveryFailingCallLeavesOldOrWholeNewFilesAndNothingElse) {

@@ -15,11 +15,11 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::errorCodeOf;
-using testing::FileSizeLimit;
-using testing::readBytes;
-using testing::TempFolder;
+using support::bytesOf;
+using support::errorCodeOf;
+using support::FileSizeLimit;
+using support::readBytes;
+using support::TempFolder;
 
 // A FIFO is never waited on, and whatever stands where a file is looked for is refused as
 // reading it would be; a link is followed.

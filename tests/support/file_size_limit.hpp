@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 // Limits the size of files this process may write, as a full disk would, for as long as it lives.
 // POSIX only (setrlimit): Windows has no such limit, and the tests that need one are left out of
@@ -20,4 +20,4 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
-} // namespace vantor::testing
+} // namespace vantor::support

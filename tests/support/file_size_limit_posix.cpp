@@ -4,7 +4,7 @@
 
 #include <sys/resource.h>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
     rlimit limit{};
@@ -23,4 +23,4 @@ FileSizeLimit::~FileSizeLimit() {
     std::signal(SIGXFSZ, previousHandler_);
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

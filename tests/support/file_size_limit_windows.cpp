@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 // The tests that take a limit are filtered out of the Windows build (tests/CMakeLists.txt); one
 // that slips through fails here instead of running unlimited and passing for the wrong reason.
@@ -12,4 +12,4 @@ FileSizeLimit::FileSizeLimit(std::uint64_t) {
 
 FileSizeLimit::~FileSizeLimit() = default;
 
-} // namespace vantor::testing
+} // namespace vantor::support

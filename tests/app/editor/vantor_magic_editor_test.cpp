@@ -43,7 +43,7 @@
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/track_fixture.hpp"
 
-using namespace vantor::testing;
+using namespace vantor::support;
 namespace fs = std::filesystem;
 
 namespace {

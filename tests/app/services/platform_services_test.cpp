@@ -136,8 +136,8 @@ private slots:
     // The first showing of the info dialog on a track without an info block: its box comes up
     // while the dialog itself is not yet placed.
     void infoDialogsFirstBoxIsCentred() {
-        vantor::testing::TempFolder folder;
-        const auto track = folder.write("plain.dat", vantor::testing::trackOf(400, 132, 132));
+        vantor::support::TempFolder folder;
+        const auto track = folder.write("plain.dat", vantor::support::trackOf(400, 132, 132));
         TFEditKX7info dialog([&track] { return track; });
         // The box comes first; the dialog, shown after it, is closed once it is up.
         QRect box;
@@ -157,7 +157,7 @@ private slots:
     // A stored executable of the wrong size: the box comes up while the main window is being
     // shown, with both the window and the box's own parent, the location dialog, still hidden.
     void startUpInformationBoxIsCentred() {
-        vantor::testing::TempFolder program;
+        vantor::support::TempFolder program;
         const auto exe = program.write("KX7_2000.EXE", std::string("small"));
         const auto settings =
             program.write("vantor2000.ini", "[config]\r\nkx72000exe=" + exe.string() + "\r\n");
@@ -224,7 +224,7 @@ private slots:
 
     // "All files (*.*)" takes a file without an extension; the track filter does not.
     void allFilesTakesFilesWithoutExtension() {
-        vantor::testing::TempFolder folder;
+        vantor::support::TempFolder folder;
         const QString readme = qPath(folder.write("README", std::string("x")));
         folder.write("track.dat", std::string("x"));
         bool readmeUnderTrackFilter = true;
@@ -247,7 +247,7 @@ private slots:
 
     // Every column shows its caption and its contents unelided, and the list shows every column.
     void fileListColumnsAreReadable() {
-        vantor::testing::TempFolder folder;
+        vantor::support::TempFolder folder;
         folder.write("a track file with a long name.dat", std::string("x"));
         folder.write("README", std::string("x"));
         QStringList cut;
@@ -311,7 +311,7 @@ private:
 
     // Opens the platform's file dialog on folder with the track filter, lets `look` at it once the
     // folder's contents are in, then cancels it.
-    static void withOpenDialog(const vantor::testing::TempFolder& folder,
+    static void withOpenDialog(const vantor::support::TempFolder& folder,
                                const std::function<void(QFileDialog&, QFileSystemModel&)>& look) {
         const QString path = qPath(folder.path());
         bool looked = false;

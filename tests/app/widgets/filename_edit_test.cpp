@@ -10,7 +10,7 @@
 #include "tests/app/fake_desktop_services.hpp"
 #include "tests/support/temp_folder.hpp"
 
-using vantor::testing::TempFolder;
+using vantor::support::TempFolder;
 
 namespace {
 

@@ -14,8 +14,8 @@
 namespace vantor {
 namespace {
 
-using testing::blockWithEntries;
-using testing::trackWithArea;
+using support::blockWithEntries;
+using support::trackWithArea;
 
 // trackWithArea puts the magic data area at file offset 132.
 constexpr std::uint64_t AreaStart = 132;
@@ -69,7 +69,7 @@ std::vector<TrackCase> trackCases() {
     unreadableInfo[unreadableInfo.size() - 5] = '#';
     renewTrackChecksum(unreadableInfo);
 
-    std::vector<std::uint8_t> tooShort = testing::filler(20, 3);
+    std::vector<std::uint8_t> tooShort = support::filler(20, 3);
     renewTrackChecksum(tooShort);
 
     return {

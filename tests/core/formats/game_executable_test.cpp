@@ -15,13 +15,13 @@
 namespace vantor {
 namespace {
 
-using testing::errorCodeOf;
-using testing::readBytes;
-using testing::RecordingMessages;
-using testing::stockBytes;
-using testing::StockRanges;
-using testing::TempFolder;
-using testing::writeStockExecutable;
+using support::errorCodeOf;
+using support::readBytes;
+using support::RecordingMessages;
+using support::stockBytes;
+using support::StockRanges;
+using support::TempFolder;
+using support::writeStockExecutable;
 
 const std::string WrongSizeNote =
     "This file doesn't appear to be the right one.\r\n\r\nVantor only works with the "
@@ -82,9 +82,9 @@ TEST(GameExecutableTest, OnlyTheExpectedSizePassesTheCheckSilently) {
         bool noted;
     };
     const Case cases[] = {
-        {"expected size", testing::GameExeSize, false},
-        {"one byte short", testing::GameExeSize - 1, true},
-        {"one byte more", testing::GameExeSize + 1, true},
+        {"expected size", support::GameExeSize, false},
+        {"one byte short", support::GameExeSize - 1, true},
+        {"one byte more", support::GameExeSize + 1, true},
         {"empty", 0, true},
     };
     for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST(GameExecutableTest, OnlyTheExpectedSizePassesTheCheckSilently) {
         }
     }
     // A wrong size is a note only: the stock blocks still read.
-    writeStockExecutable(folder / "big.exe", testing::GameExeSize + 1);
+    writeStockExecutable(folder / "big.exe", support::GameExeSize + 1);
     EXPECT_EQ(ReadStockBlock(folder / "big.exe", 6).bytes(), stockBytes(StockRanges[5]));
 
     RecordingMessages messages;
@@ -114,7 +114,7 @@ TEST(GameExecutableTest, OnlyTheExpectedSizePassesTheCheckSilently) {
 TEST(GameExecutableTest, TheExecutableIsOnlyRead) {
     TempFolder folder;
     const auto exe = folder / "KX7_2000.EXE";
-    writeStockExecutable(exe, testing::GameExeSize + 2);
+    writeStockExecutable(exe, support::GameExeSize + 2);
     using std::filesystem::perms;
     std::filesystem::permissions(exe, perms::owner_read | perms::group_read);
     const perms permissions = std::filesystem::status(exe).permissions();
@@ -128,7 +128,7 @@ TEST(GameExecutableTest, TheExecutableIsOnlyRead) {
     EXPECT_EQ(readBytes(exe), before);
 
     // A file that cannot be opened for writing at all is still read.
-    testing::UnwritableFile unwritable(exe);
+    support::UnwritableFile unwritable(exe);
     CheckExeSize(exe, messages);
     EXPECT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(ReadStockBlock(exe, 1).bytes(), stockBytes(StockRanges[0]));

@@ -21,11 +21,11 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::errorCodeOf;
-using testing::readBytes;
-using testing::RecordingMessages;
-using testing::TempFolder;
+using support::bytesOf;
+using support::errorCodeOf;
+using support::readBytes;
+using support::RecordingMessages;
+using support::TempFolder;
 
 using Lines = std::vector<std::string>;
 
@@ -293,7 +293,7 @@ TEST(InfoBlockFileTest, AFailedSaveLeavesTheTrackAsItWas) {
     RecordingMessages messages;
 
     EXPECT_EQ(errorCodeOf([&] {
-                  testing::FileSizeLimit limit(original.size() + 10);
+                  support::FileSizeLimit limit(original.size() + 10);
                   WriteKX7Info(track, read, longer, messages);
               }),
               IoError::DiskFull);
@@ -343,13 +343,13 @@ TEST(InfoBlockFileTest, ASaveWhoseBlockChangedSinceItWasReadIsRefused) {
 TEST(InfoBlockFileTest, ASaveAfterAnInsertionMovedTheBlockKeepsBoth) {
     TempFolder folder;
     const auto track = folder.write(
-        "t.dat", testing::trackWithAreaAndInfoBlock(testing::filler(20, 2), "#KX7INFO|Name|Alpha|Laps|53|#"));
+        "t.dat", support::trackWithAreaAndInfoBlock(support::filler(20, 2), "#KX7INFO|Name|Alpha|Laps|53|#"));
     InfoList list;
     std::uint64_t start = 0;
     ASSERT_TRUE(ReadKX7Info(track, list, start));
     const InfoList read = list;
 
-    const std::vector<std::uint8_t> marked = testing::blockWithEntries(5, 8).markedForm();
+    const std::vector<std::uint8_t> marked = support::blockWithEntries(5, 8).markedForm();
     RecordingMessages messages;
     ASSERT_EQ(InsertMagicBlock(marked, track, BackupChoice::None, messages), InsertResult::Inserted);
 
@@ -368,7 +368,7 @@ TEST(InfoBlockFileTest, AnUnwritableTrackIsReadButNotWritten) {
     TempFolder folder;
     const std::vector<std::uint8_t> original = trackWith("#KX7INFO|Name|Alpha|#");
     const auto track = folder.write("t.dat", original);
-    testing::UnwritableFile unwritable(track);
+    support::UnwritableFile unwritable(track);
     const auto permissions = std::filesystem::status(track).permissions();
     InfoList list;
     std::uint64_t start = 0;

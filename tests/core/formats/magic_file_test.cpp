@@ -16,11 +16,11 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::magicText;
-using testing::readBytes;
-using testing::RecordingMessages;
-using testing::TempFolder;
+using support::bytesOf;
+using support::magicText;
+using support::readBytes;
+using support::RecordingMessages;
+using support::TempFolder;
 
 MagicBlock compiledBlock(const std::string& text) {
     const Refusable<std::vector<std::uint8_t>> compiled = compileMagicText(bytesOf(text), "a.md2");

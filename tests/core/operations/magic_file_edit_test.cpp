@@ -14,9 +14,9 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::magicText;
-using testing::readBytes;
+using support::bytesOf;
+using support::magicText;
+using support::readBytes;
 
 // A file as the writer makes it, with a description on every line.
 std::string describedFile() {
@@ -107,10 +107,10 @@ TEST(MagicFileEditTest, RefusesAnEditThatWouldNotReadBack) {
 }
 
 TEST(MagicFileEditTest, RefusalsLeaveTheFileAsItWas) {
-    const testing::TempFolder folder;
+    const support::TempFolder folder;
     const auto file = folder.write("car.md2", describedFile());
     const auto wrong = folder.write("wrong.md2", "[KX7-2000 magic file]\r\n");
-    testing::RecordingMessages messages;
+    support::RecordingMessages messages;
     const ValueChange outOfRange{7, 120};
     EXPECT_EQ(SetMagicFileValues(file, {&outOfRange, 1}, std::nullopt, messages), EditResult::Refused);
     const ValueChange fine{7, 12};

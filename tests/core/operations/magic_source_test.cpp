@@ -19,7 +19,7 @@
 namespace vantor {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 struct NamingCase {
     const char* name;
@@ -75,13 +75,13 @@ protected:
 
 // The same block, once in each place, reads the same.
 TEST_F(MagicSourceTest, TrackMagicFileAndStockDataGiveTheSameBlock) {
-    testing::writeStockExecutable(folder / "KX7_2000.EXE");
+    support::writeStockExecutable(folder / "KX7_2000.EXE");
     const MagicBlock stock = ReadStockBlock(folder / "KX7_2000.EXE", 5);
     Descriptions descriptions;
     descriptions[0] = "grip";
     WriteMagicFile(stock, descriptions, folder / "five.md2");
-    folder.write("five.dat", testing::trackOf(400, 100, 100));
-    testing::RecordingMessages messages;
+    folder.write("five.dat", support::trackOf(400, 100, 100));
+    support::RecordingMessages messages;
     ASSERT_EQ(InsertMagicFile(folder / "five.md2", folder / "five.dat", BackupChoice::None, messages),
               InsertResult::Inserted);
 
@@ -100,8 +100,8 @@ TEST_F(MagicSourceTest, TrackMagicFileAndStockDataGiveTheSameBlock) {
 // Only the header and the area are read; a block that runs on past its area's end is still read
 // to its end mark, as extraction reads it.
 TEST_F(MagicSourceTest, TrackBlockIsReadToItsEndMarkWhateverTheAreaWordsSay) {
-    const MagicBlock block = testing::blockWithEntries(300, 2);
-    std::vector<std::uint8_t> track = testing::trackWithArea(block.markedForm(), 5000);
+    const MagicBlock block = support::blockWithEntries(300, 2);
+    std::vector<std::uint8_t> track = support::trackWithArea(block.markedForm(), 5000);
     writeU32(track, 24, 100);
     folder.write("long.dat", track);
     const Refusable<MagicSource> loaded = load("long.dat");
@@ -110,14 +110,14 @@ TEST_F(MagicSourceTest, TrackBlockIsReadToItsEndMarkWhateverTheAreaWordsSay) {
 
     std::vector<std::uint8_t> unmarked = block.markedForm();
     unmarked.resize(unmarked.size() - 2);
-    folder.write("endless.dat", testing::trackWithArea(unmarked, 0));
-    EXPECT_EQ(testing::errorCodeOf([&] { load("endless.dat"); }), IoError::ReadBeyondEnd);
+    folder.write("endless.dat", support::trackWithArea(unmarked, 0));
+    EXPECT_EQ(support::errorCodeOf([&] { load("endless.dat"); }), IoError::ReadBeyondEnd);
 }
 
 TEST_F(MagicSourceTest, RefusesWithTheSystemsTexts) {
-    folder.write("plain.dat", testing::trackOf(400, 100, 100));
+    folder.write("plain.dat", support::trackOf(400, 100, 100));
     folder.write("wrong.md2", "[kx7-2000 magic file] \r\n");
-    folder.write("end.md2", testing::magicText({}, {"1,2", "65535,0"}));
+    folder.write("end.md2", support::magicText({}, {"1,2", "65535,0"}));
     EXPECT_EQ(load("missing.dat").refusal(), text::FileNotFound);
     EXPECT_EQ(load("KX7_2000.EXE@3").refusal(), text::FileNotFound);
     EXPECT_EQ(load("plain.dat").refusal(), text::NoCustomMagicData);
@@ -126,7 +126,7 @@ TEST_F(MagicSourceTest, RefusesWithTheSystemsTexts) {
 }
 
 TEST_F(MagicSourceTest, MagicFileReadExactlyAsInsertionCompilesIt) {
-    folder.write("slips.md2", testing::magicText({{1, "12abc; grip"}, {2, "-5x;"}, {7, "120; wraps"}}));
+    folder.write("slips.md2", support::magicText({{1, "12abc; grip"}, {2, "-5x;"}, {7, "120; wraps"}}));
     const Refusable<MagicSource> loaded = load("slips.md2");
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->block.value(1), 12);
@@ -137,8 +137,8 @@ TEST_F(MagicSourceTest, MagicFileReadExactlyAsInsertionCompilesIt) {
 }
 
 TEST_F(MagicSourceTest, DescriptionsAskedForWinThenTheFilesOwnThenTheSettings) {
-    folder.write("own.md2", testing::magicText({{1, "0; own"}}));
-    folder.write("own.dat", testing::trackWithArea(testing::blockWithEntries(0, 1).markedForm()));
+    folder.write("own.md2", support::magicText({{1, "0; own"}}));
+    folder.write("own.dat", support::trackWithArea(support::blockWithEntries(0, 1).markedForm()));
     Descriptions settings;
     settings[0] = "settings";
     Descriptions asked;

@@ -9,10 +9,10 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::errorCodeOf;
-using testing::readBytes;
-using testing::TempFolder;
+using support::bytesOf;
+using support::errorCodeOf;
+using support::readBytes;
+using support::TempFolder;
 
 TEST(FileSystemTest, ExistenceMeansARegularFile) {
     TempFolder folder;

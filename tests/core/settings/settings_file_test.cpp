@@ -12,8 +12,8 @@ namespace vantor {
 namespace {
 
 using namespace std::string_view_literals;
-using testing::readBytes;
-using testing::TempFolder;
+using support::readBytes;
+using support::TempFolder;
 
 TEST(SettingsFileTest, ReadsValuesAndCutsDescriptions) {
     TempFolder folder;
@@ -125,7 +125,7 @@ TEST(SettingsFileTest, FailedWriteNamesTheFile) {
 TEST(SettingsFileTest, ASettingsFileThatIsNotARegularFileIsNeitherReadNorReplaced) {
     TempFolder folder;
     const auto file = folder / "vantor2000.ini";
-    if (!testing::makeFifo(file)) {
+    if (!support::makeFifo(file)) {
         GTEST_SKIP() << "no FIFOs on this system";
     }
     EXPECT_EQ(readSettings(file).gameExePath, "");
