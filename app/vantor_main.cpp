@@ -13,11 +13,11 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
-#include "app/command_line.hpp"
 #include "app/editor/vantor_magic_editor.hpp"
+#include "app/program_arguments.hpp"
 #include "app/services/app_texts.hpp"
 #include "app/services/box_messages.hpp"
-#include "app/services/desktop_services.hpp"
+#include "app/services/dialog_services.hpp"
 #include "app/services/guarded.hpp"
 #include "app/services/text_conversion.hpp"
 #include "app/vantor_about.hpp"
@@ -258,9 +258,9 @@ void TFVantor::updateStockCommand() {
 void TFVantor::CreateMagicFilefromKX72000EXE1Click() {
     runGuarded(this, [this] {
         // Cancel does nothing: taking it for track 1 would overwrite that file unasked.
-        const auto reply = DesktopServices::current().inputText(this, qText(text::StockTrackCaption),
-                                                                qText(text::StockTrackPrompt),
-                                                                qText(text::StockTrackDefault));
+        const auto reply = DialogServices::current().inputText(this, qText(text::StockTrackCaption),
+                                                               qText(text::StockTrackPrompt),
+                                                               qText(text::StockTrackDefault));
         if (!reply) {
             return;
         }
@@ -348,9 +348,8 @@ void TFVantor::openMagicEditor(const std::filesystem::path& file) {
 
 void TFVantor::openAtStart(const std::vector<std::string>& arguments) {
     if (const auto ignored = vantor::app::fileNotToEditAtStart(arguments)) {
-        DesktopServices::current().showMessage(this, qText(text::InformationCaption),
-                                               QMessageBox::Information,
-                                               qText(text::NothingToEditAtStart).arg(qFileName(*ignored)));
+        DialogServices::current().showMessage(this, qText(text::InformationCaption), QMessageBox::Information,
+                                              qText(text::NothingToEditAtStart).arg(qFileName(*ignored)));
         return;
     }
     const auto file = vantor::app::fileToEditAtStart(arguments);

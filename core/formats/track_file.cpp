@@ -81,7 +81,7 @@ InsertResult spliceUnderLock(const fs::path& trackFile, BackupChoice backup, Mes
     if (backup == BackupChoice::CopyToBak && !madeBackup(trackFile, locked, messages)) {
         return InsertResult::BackupFailed;
     }
-    // The game's own tools clear a track's read-only attribute before they rewrite it.
+    // A read-only track is still rewritten: the insertion is what the user asked for.
     platform::makeOwnerWritable(trackFile);
     rewrite.applyTo(locked);
     return InsertResult::Inserted;

@@ -16,7 +16,7 @@
 #include "core/formats/track_checksum.hpp"
 #include "core/messages/texts.hpp"
 #include "core/platform/io_error.hpp"
-#include "tests/app/fake_desktop_services.hpp"
+#include "tests/app/fake_dialog_services.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/track_fixture.hpp"
 #include "tests/support/unwritable_file.hpp"
@@ -33,7 +33,7 @@ constexpr std::string_view FullBlock =
 struct Fixture {
     TempFolder folder;
     fs::path track;
-    FakeDesktopServices desktop;
+    FakeDialogServices desktop;
     TFEditKX7info dialog{[this] { return track; }};
 
     // Shows the dialog modally, lets act work on it once it is up, and returns how it ended. A

@@ -16,7 +16,6 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "app/command_line.hpp"
 #include "app/editor/magic_document.hpp"
 #include "app/editor/vantor_magic_editor.hpp"
 #include "app/services/app_texts.hpp"
@@ -29,7 +28,7 @@
 #include "core/messages/texts.hpp"
 #include "core/platform/io_error.hpp"
 #include "tests/app/caption_fit.hpp"
-#include "tests/app/fake_desktop_services.hpp"
+#include "tests/app/fake_dialog_services.hpp"
 #include "tests/support/recording_messages.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/track_fixture.hpp"
@@ -109,7 +108,7 @@ private slots:
     void init() {
         program_.emplace();
         files_.emplace();
-        services_ = std::make_unique<FakeDesktopServices>();
+        services_ = std::make_unique<FakeDialogServices>();
         settingsFile_ = program_->path() / "vantor2000.ini";
         savedCurrent_ = QDir::currentPath();
     }
@@ -784,7 +783,7 @@ private:
 
     std::optional<TempFolder> program_;
     std::optional<TempFolder> files_;
-    std::unique_ptr<FakeDesktopServices> services_;
+    std::unique_ptr<FakeDialogServices> services_;
     std::unique_ptr<TFVantor> window_;
     fs::path settingsFile_;
     QString savedCurrent_;

@@ -35,7 +35,7 @@
 #include "core/platform/file_system.hpp"
 #include "core/util/little_endian.hpp"
 #include "tests/app/caption_fit.hpp"
-#include "tests/app/fake_desktop_services.hpp"
+#include "tests/app/fake_dialog_services.hpp"
 #include "tests/support/magic_text_fixture.hpp"
 #include "tests/support/recording_messages.hpp"
 #include "tests/support/run_process.hpp"
@@ -94,7 +94,7 @@ class VantorMagicEditorTest : public QObject {
 private slots:
     void init() {
         files_.emplace();
-        services_ = std::make_unique<FakeDesktopServices>();
+        services_ = std::make_unique<FakeDialogServices>();
         backup_ = vantor::BackupChoice::None;
     }
     void cleanup() {
@@ -840,7 +840,7 @@ private:
     }
 
     std::optional<TempFolder> files_;
-    std::unique_ptr<FakeDesktopServices> services_;
+    std::unique_ptr<FakeDialogServices> services_;
     QPointer<TFMagicEditor> editor_;
     vantor::BackupChoice backup_ = vantor::BackupChoice::None;
 };

@@ -1,4 +1,4 @@
-#include "app/services/platform_services.hpp"
+#include "app/services/qt_dialog_services.hpp"
 
 #include <functional>
 
@@ -57,7 +57,7 @@ bool nearlySame(QPoint a, QPoint b) {
 } // namespace
 
 // The one place where a real message box is shown: the core's message kinds as the user sees them.
-class PlatformServicesTest : public QObject {
+class QtDialogServicesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -192,7 +192,7 @@ private slots:
     void boxesAreWideEnoughForTheirCaption() {
         QFETCH(QString, caption);
         QFETCH(bool, input);
-        PlatformServices services;
+        QtDialogServices services;
         const QRect box = geometryOfBoxOpenedBy([&] {
             if (input) {
                 services.inputText(nullptr, caption, qText(vantor::text::StockTrackPrompt),
@@ -207,7 +207,7 @@ private slots:
     }
 
     void inputBoxGivesTheTextOrNothing() {
-        PlatformServices services;
+        QtDialogServices services;
         QTimer::singleShot(0, [] {
             auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
             if (box != nullptr) {
@@ -299,7 +299,7 @@ private slots:
             }
         });
 
-        const auto chosen = PlatformServices().askQuestion(nullptr, "Magic data", "Save?", buttons);
+        const auto chosen = QtDialogServices().askQuestion(nullptr, "Magic data", "Save?", buttons);
 
         QCOMPARE(caption, QStringLiteral("Magic data"));
         QCOMPARE(offered, buttons);
@@ -328,11 +328,11 @@ private:
             }
             dialog->reject();
         });
-        PlatformServices().openFileName(nullptr, QStringLiteral("Open"), path, QString(),
+        QtDialogServices().openFileName(nullptr, QStringLiteral("Open"), path, QString(),
                                         qtFileFilter(qText(vantor::text::TrackFileFilter)));
         QVERIFY(looked);
     }
 };
 
-QTEST_MAIN(PlatformServicesTest)
-#include "platform_services_test.moc"
+QTEST_MAIN(QtDialogServicesTest)
+#include "qt_dialog_services_test.moc"
