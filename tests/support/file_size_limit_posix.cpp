@@ -6,6 +6,10 @@
 
 namespace vantor::support {
 
+bool FileSizeLimit::available() {
+    return true;
+}
+
 FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
     rlimit limit{};
     ::getrlimit(RLIMIT_FSIZE, &limit);

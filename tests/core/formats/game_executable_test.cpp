@@ -7,6 +7,7 @@
 #include "core/formats/magic_file.hpp"
 #include "core/platform/io_error.hpp"
 #include "tests/support/error_code_of.hpp"
+#include "tests/support/fifo.hpp"
 #include "tests/support/recording_messages.hpp"
 #include "tests/support/stock_executable.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -132,6 +133,16 @@ TEST(GameExecutableTest, TheExecutableIsOnlyRead) {
     CheckExeSize(exe, messages);
     EXPECT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(ReadStockBlock(exe, 1).bytes(), stockBytes(StockRanges[0]));
+}
+
+TEST(GameExecutableTest, AnExecutableThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    TempFolder folder;
+    const auto exe = folder / "KX7_2000.EXE";
+    if (!support::makeFifo(exe)) {
+        GTEST_SKIP() << "no FIFOs on this system";
+    }
+    EXPECT_EQ(errorCodeOf([&] { ReadStockBlock(exe, 1); }), IoError::NotARegularFile);
+    EXPECT_TRUE(std::filesystem::is_fifo(exe));
 }
 
 } // namespace

@@ -285,6 +285,9 @@ TEST(InfoBlockFileTest, MissingFilesAndTracksWithoutABlockChangeNothing) {
 }
 
 TEST(InfoBlockFileTest, AFailedSaveLeavesTheTrackAsItWas) {
+    if (!support::FileSizeLimit::available()) {
+        GTEST_SKIP() << "no per-process file size limit on this system";
+    }
     TempFolder folder;
     const std::vector<std::uint8_t> original = trackWith("#KX7INFO|Name|Alpha|Laps|53|#");
     const auto track = folder.write("t.dat", original);

@@ -301,6 +301,9 @@ TEST_F(TrackFileTest, AFolderIsNoTrackFile) {
 }
 
 TEST_F(TrackFileTest, FailedWriteLeavesTheTrackAndNoOtherFile) {
+    if (!support::FileSizeLimit::available()) {
+        GTEST_SKIP() << "no per-process file size limit on this system";
+    }
     expectFailedInsertion(trackWithArea({}, 8000), IoError::DiskFull,
                           [] { return std::make_shared<FileSizeLimit>(4096); });
 }

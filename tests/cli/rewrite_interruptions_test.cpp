@@ -97,7 +97,7 @@ bool someoneWaitsForTheLockOf(const fs::path& file) {
     return false;
 }
 
-TEST(TrackRewriteTest, ASignalDuringAnInsertionLeavesNothingBehind) {
+TEST(RewriteInterruptionTest, ASignalDuringAnInsertionLeavesNothingBehind) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(::strsignal(signal));
         TempFolder folder;
@@ -127,7 +127,7 @@ TEST(TrackRewriteTest, ASignalDuringAnInsertionLeavesNothingBehind) {
 
 // The command read the block, then waited for the lock while another save changed it: its save
 // would undo that change, so it is refused and the tool fails.
-TEST(TrackRewriteTest, AnInfoSaveWhoseBlockChangedMeanwhileFails) {
+TEST(RewriteInterruptionTest, AnInfoSaveWhoseBlockChangedMeanwhileFails) {
     TempFolder folder;
     const auto track = folder.write("t.dat", support::trackWithInfoBlock("#KX7INFO|Name|Alpha|Laps|53|#"));
     Bytes changed;
@@ -156,7 +156,7 @@ TEST(TrackRewriteTest, AnInfoSaveWhoseBlockChangedMeanwhileFails) {
 
 // The command waited for the lock while another writer changed a different value: the block it
 // changes is the one it reads under the lock, so both changes survive.
-TEST(TrackRewriteTest, ASetThatWaitedKeepsTheChangeMadeMeanwhile) {
+TEST(RewriteInterruptionTest, ASetThatWaitedKeepsTheChangeMadeMeanwhile) {
     TempFolder folder;
     const MagicBlock original = support::blockWithEntries(3, 7);
     const auto track =
@@ -184,7 +184,7 @@ TEST(TrackRewriteTest, ASetThatWaitedKeepsTheChangeMadeMeanwhile) {
     EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"t.dat"});
 }
 
-TEST(TrackRewriteTest, AnInsertionWhoseBackupFailsFailsAndChangesNothing) {
+TEST(RewriteInterruptionTest, AnInsertionWhoseBackupFailsFailsAndChangesNothing) {
     TempFolder folder;
     const Bytes original = support::trackWithArea(support::filler(30, 1));
     folder.write("t.dat", original);
