@@ -86,7 +86,7 @@ TEST(CheckCommandTest, JsonIsOneListOfFindingsWithLineOrOffset) {
 
 // The reference a file was made from: a track with custom magic data.
 MagicBlock referenceBlock() {
-    return testing::blockWithEntries(4, 1);
+    return support::blockWithEntries(4, 1);
 }
 
 std::string lines(const std::string& text, std::size_t from, std::size_t count) {
@@ -103,7 +103,7 @@ std::string lines(const std::string& text, std::size_t from, std::size_t count) 
 
 TEST(CheckCommandTest, AgainstAReferenceFindsWhatNoFileShowsAlone) {
     TempFolder folder;
-    folder.write("monza.dat", testing::trackWithArea(referenceBlock().markedForm()));
+    folder.write("monza.dat", support::trackWithArea(referenceBlock().markedForm()));
     const std::string written = formatMagicFile(referenceBlock(), Descriptions{});
     // Values 10 and 11 swapped, and the second bump line lost.
     const std::string slipped = lines(written, 1, 11) + lines(written, 13, 1) + lines(written, 12, 1) +
@@ -126,8 +126,8 @@ TEST(CheckCommandTest, AgainstAReferenceFindsWhatNoFileShowsAlone) {
 
 TEST(CheckCommandTest, AFileAgainstItsOwnSourceHasNoFinding) {
     TempFolder folder;
-    testing::writeStockExecutable(folder.path() / "KX7_2000.EXE");
-    folder.write("monza.dat", testing::trackWithArea(referenceBlock().markedForm()));
+    support::writeStockExecutable(folder.path() / "KX7_2000.EXE");
+    folder.write("monza.dat", support::trackWithArea(referenceBlock().markedForm()));
     folder.write("car.md2", formatMagicFile(referenceBlock(), Descriptions{}));
     ASSERT_EQ(runCli(folder, {"stock", "KX7_2000.EXE", "5", "stock.md2"}).exitCode, 0);
     for (const auto& [file, reference] :
@@ -142,7 +142,7 @@ TEST(CheckCommandTest, AFileAgainstItsOwnSourceHasNoFinding) {
 
 TEST(CheckCommandTest, AReferenceThatCannotBeReadEndsTheCheck) {
     TempFolder folder;
-    folder.write("car.md2", testing::magicText({}));
+    folder.write("car.md2", support::magicText({}));
     const auto result = runCli(folder, {"check", "car.md2", "--against", "missing.dat"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err, "Error: missing.dat: File not found!\n");
