@@ -140,6 +140,18 @@ TEST(CheckCommandTest, AFileAgainstItsOwnSourceHasNoFinding) {
     }
 }
 
+// The insertion refuses a bump value 65535, so such a file gives no block to compare: it is told
+// by its own finding alone, and the comparison never reads a block that is not there.
+TEST(CheckCommandTest, AFileTheInsertionRefusesIsCheckedAgainstAReferenceByItsOwnFindings) {
+    TempFolder folder;
+    folder.write("monza.dat", support::trackWithArea(referenceBlock().markedForm()));
+    folder.write("car.md2", support::magicText({}, {"1,2", "3,65535"}));
+    const auto result = runCli(folder, {"check", "car.md2", "--against", "monza.dat"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.out, runCli(folder, {"check", "car.md2"}).out);
+    EXPECT_NE(result.out.find("65535"), std::string::npos) << result.out;
+}
+
 TEST(CheckCommandTest, AReferenceThatCannotBeReadEndsTheCheck) {
     TempFolder folder;
     folder.write("car.md2", support::magicText({}));
