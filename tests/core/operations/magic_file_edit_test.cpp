@@ -130,10 +130,10 @@ TEST(MagicFileEditTest, RefusalsLeaveTheFileAsItWas) {
 // Given the block as read, an edit of a file that another program changed since is refused, so
 // that the save does not undo that change; the file as read is edited as before.
 TEST(MagicFileEditTest, RefusesAFileChangedSinceItWasRead) {
-    const testing::TempFolder folder;
+    const support::TempFolder folder;
     const auto file = folder.write("car.md2", describedFile());
     const MagicBlock asRead = compiled(bytesOf(describedFile()));
-    testing::RecordingMessages messages;
+    support::RecordingMessages messages;
     const ValueChange meanwhile{3, 5};
     ASSERT_EQ(SetMagicFileValues(file, {&meanwhile, 1}, std::nullopt, messages), EditResult::Changed);
     const std::vector<std::uint8_t> changed = readBytes(file);

@@ -74,7 +74,7 @@ TEST_F(TrackBlockEditTest, RefusalsLeaveTheTrackAsItWas) {
 // refused before the backup or the rewrite; the track as read is edited, backed up when asked.
 TEST_F(TrackBlockEditTest, RefusesATrackChangedSinceItWasRead) {
     const auto track = customTrack();
-    const MagicBlock asRead = testing::blockWithEntries(3, 5);
+    const MagicBlock asRead = support::blockWithEntries(3, 5);
     const ValueChange meanwhile{3, 5};
     ASSERT_EQ(SetTrackValues(track, {&meanwhile, 1}, std::nullopt, messages), EditResult::Changed);
     const std::vector<std::uint8_t> changed = readBytes(track);
