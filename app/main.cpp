@@ -13,13 +13,13 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/command_line.hpp"
 #include "app/fatal_start_guard.hpp"
+#include "app/program_arguments.hpp"
 #include "app/program_identity.hpp"
 #include "app/program_information.hpp"
 #include "app/services/app_texts.hpp"
 #include "app/services/box_messages.hpp"
-#include "app/services/desktop_services.hpp"
+#include "app/services/dialog_services.hpp"
 #include "app/services/text_conversion.hpp"
 #include "app/vantor_about.hpp"
 #include "app/vantor_kx7_info.hpp"
@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
 
     BoxMessages messages;
     const int code = runCommandLine(arguments, messages, [](const char* failure) {
-        DesktopServices::current().showMessage(nullptr, qText(text::ApplicationErrorCaption),
-                                               QMessageBox::Critical, QString::fromLocal8Bit(failure));
+        DialogServices::current().showMessage(nullptr, qText(text::ApplicationErrorCaption),
+                                              QMessageBox::Critical, QString::fromLocal8Bit(failure));
     });
     if (vantor::app::CommandLineMode) {
         return code;

@@ -8,7 +8,7 @@
 
 #include "app/services/app_texts.hpp"
 #include "app/services/box_messages.hpp"
-#include "app/services/desktop_services.hpp"
+#include "app/services/dialog_services.hpp"
 #include "app/services/guarded.hpp"
 #include "app/services/text_conversion.hpp"
 #include "app/widgets/design_layout.hpp"
@@ -141,8 +141,8 @@ std::optional<std::string> TFEditKX7info::fieldBytes(const QLineEdit* edit, cons
     }
     const QString refused = firstCharacterNotSingleByte(edit->text());
     if (!refused.isEmpty()) {
-        DesktopServices::current().showMessage(this, qText(text::ErrorCaption), QMessageBox::Critical,
-                                               qText(text::NotInTrackText).arg(refused));
+        DialogServices::current().showMessage(this, qText(text::ErrorCaption), QMessageBox::Critical,
+                                              qText(text::NotInTrackText).arg(refused));
         return std::nullopt;
     }
     return toSingleByte(edit->text());

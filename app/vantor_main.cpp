@@ -13,11 +13,11 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
-#include "app/command_line.hpp"
 #include "app/editor/vantor_magic_editor.hpp"
+#include "app/program_arguments.hpp"
 #include "app/services/app_texts.hpp"
 #include "app/services/box_messages.hpp"
-#include "app/services/desktop_services.hpp"
+#include "app/services/dialog_services.hpp"
 #include "app/services/guarded.hpp"
 #include "app/services/text_conversion.hpp"
 #include "app/vantor_about.hpp"
@@ -271,9 +271,9 @@ void TFVantor::updateStockCommand() {
 void TFVantor::CreateMagicFilefromKX72000EXE1Click() {
     runGuarded(this, [this] {
         // Cancel does nothing: taking it for track 1 would overwrite that file unasked.
-        const auto reply = DesktopServices::current().inputText(this, qText(text::StockTrackCaption),
-                                                                qText(text::StockTrackPrompt),
-                                                                qText(text::StockTrackDefault));
+        const auto reply = DialogServices::current().inputText(this, qText(text::StockTrackCaption),
+                                                               qText(text::StockTrackPrompt),
+                                                               qText(text::StockTrackDefault));
         if (!reply) {
             return;
         }
@@ -338,16 +338,16 @@ void TFVantor::openMagicEditor(const std::filesystem::path& file) {
         if (name.kind == vantor::SourceKind::TrackFile) {
             // Told as the insertion tells it, rather than as whatever read of it fails first.
             const vantor::SplicePlan plan = vantor::planSplice(vantor::readFile(file), 0);
-            if (!plan.splice) {
+            if (!plan) {
                 BoxMessages(this).show(
                     vantor::MessageKind::Error,
-                    text::invalidTrackFile(vantor::platform::utf8FromPath(file), plan.refusal));
+                    text::invalidTrackFile(vantor::platform::utf8FromPath(file), plan.refusal()));
                 return;
             }
         }
-        vantor::SourceLoad load = vantor::loadSource(name);
-        if (!load.source) {
-            BoxMessages(this).show(vantor::MessageKind::Error, load.refusal);
+        vantor::Refusable<vantor::MagicSource> load = vantor::loadSource(name);
+        if (!load) {
+            BoxMessages(this).show(vantor::MessageKind::Error, load.refusal());
             return;
         }
         MagicEditorContext context{Descriptions, GameExePath,
@@ -356,16 +356,15 @@ void TFVantor::openMagicEditor(const std::filesystem::path& file) {
                                                                     : vantor::BackupChoice::None;
                                    },
                                    SettingsFileName};
-        auto* editor = new TFMagicEditor(std::move(*load.source), std::move(context), this);
+        auto* editor = new TFMagicEditor(std::move(*load), std::move(context), this);
         editor->show();
     });
 }
 
 void TFVantor::openAtStart(const std::vector<std::string>& arguments) {
     if (const auto ignored = vantor::app::fileNotToEditAtStart(arguments)) {
-        DesktopServices::current().showMessage(this, qText(text::InformationCaption),
-                                               QMessageBox::Information,
-                                               qText(text::NothingToEditAtStart).arg(qFileName(*ignored)));
+        DialogServices::current().showMessage(this, qText(text::InformationCaption), QMessageBox::Information,
+                                              qText(text::NothingToEditAtStart).arg(qFileName(*ignored)));
         return;
     }
     const auto file = vantor::app::fileToEditAtStart(arguments);

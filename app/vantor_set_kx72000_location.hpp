@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "app/services/dialog_instance.hpp"
+
 class QLabel;
 class QPushButton;
 class TFilenameEdit;
@@ -25,4 +27,4 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-inline TFKX72000Location* FKX72000Location = nullptr;
+inline DialogInstance<TFKX72000Location> FKX72000Location;

@@ -26,7 +26,7 @@ std::vector<std::uint8_t> trackWithPairs(std::int64_t pairs) {
         block += "key" + std::to_string(k) + "|value" + std::to_string(k) + "|";
     }
     block += "#";
-    return vantor::testing::trackWithInfoBlock(block);
+    return vantor::support::trackWithInfoBlock(block);
 }
 
 void BM_InfoSaveInMemory(benchmark::State& state) {
@@ -42,7 +42,7 @@ void BM_InfoSaveInMemory(benchmark::State& state) {
 BENCHMARK(BM_InfoSaveInMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_InfoSaveThroughTheFile(benchmark::State& state) {
-    const vantor::testing::TempFolder folder;
+    const vantor::support::TempFolder folder;
     const std::vector<std::uint8_t> track = trackWithPairs(state.range(0));
     const auto path = folder.write("t.dat", track);
     QuietMessages messages;

@@ -21,7 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace vantor::testing;
+using namespace vantor::support;
 
 constexpr std::size_t TrackSize = 2 * 1024 * 1024;
 constexpr std::size_t BumpEntries = 40;
@@ -30,7 +30,7 @@ constexpr std::size_t BumpEntries = 40;
 fs::path writeTrack(const TempFolder& folder) {
     const auto plain = trackWithArea(filler(8, 50), TrackSize);
     const auto marked = blockWithEntries(BumpEntries, 7).markedForm();
-    const auto track = vantor::spliced(plain, marked, *vantor::planSplice(plain, marked.size()).splice);
+    const auto track = vantor::spliced(plain, marked, *vantor::planSplice(plain, marked.size()));
     return folder.write("big.dat", track);
 }
 
@@ -40,9 +40,8 @@ void BM_OpenEditorOnTwoMegabyteTrack(benchmark::State& state) {
     const vantor::SourceName name{vantor::SourceKind::TrackFile, track, 0, track.string()};
     for (auto _ : state) {
         auto load = vantor::loadSource(name);
-        auto* editor =
-            new TFMagicEditor(std::move(*load.source),
-                              {vantor::Descriptions{}, {}, [] { return vantor::BackupChoice::None; }, {}});
+        auto* editor = new TFMagicEditor(
+            std::move(*load), {vantor::Descriptions{}, {}, [] { return vantor::BackupChoice::None; }, {}});
         editor->show();
         // Until the window system has it on screen, without the test library's sleeping waits.
         while (!editor->windowHandle()->isExposed()) {

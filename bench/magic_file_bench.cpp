@@ -32,10 +32,8 @@ void BM_CompileAndFormatInMemory(benchmark::State& state) {
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     const auto descriptions = sampleDescriptions();
     for (auto _ : state) {
-        auto compiled = vantor::compileMagicText(bytes);
-        compiled.markedBlock.erase(compiled.markedBlock.begin(), compiled.markedBlock.begin() + 4);
-        benchmark::DoNotOptimize(
-            vantor::formatMagicFile(vantor::MagicBlock(std::move(compiled.markedBlock)), descriptions));
+        const auto compiled = vantor::compileMagicText(bytes, "sample.md2");
+        benchmark::DoNotOptimize(vantor::formatMagicFile(vantor::bareBlockOf(*compiled), descriptions));
     }
 }
 BENCHMARK(BM_CompileAndFormatInMemory)->Unit(benchmark::kMicrosecond);

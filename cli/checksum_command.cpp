@@ -39,7 +39,7 @@ int runChecksum(const std::filesystem::path& track, ChecksumAction action, std::
             return 0;
         }
         if (action == ChecksumAction::Fix) {
-            if (!renewStoredChecksum(track)) {
+            if (!renewTrackChecksum(track)) {
                 messages.show(MessageKind::Error,
                               "Unable to write the checksum of " + platform::utf8FromPath(track));
                 return 1;

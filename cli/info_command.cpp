@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,9 +43,6 @@ int runInfo(const std::filesystem::path& track, const InfoChanges& changes, std:
         applyFields(list, fields);
         return WriteKX7Info(track, read, list, messages) ? 0 : 1;
     } catch (const IoError& error) {
-        messages.show(MessageKind::Error, error.what());
-        return 1;
-    } catch (const std::invalid_argument& error) {
         messages.show(MessageKind::Error, error.what());
         return 1;
     }

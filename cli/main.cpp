@@ -14,6 +14,8 @@
 #include "cli/checksum_command.hpp"
 #include "cli/cli_texts.hpp"
 #include "cli/command_setup.hpp"
+#include "cli/command_steps.hpp"
+#include "cli/desktop_settings.hpp"
 #include "cli/diff_command.hpp"
 #include "cli/extract_command.hpp"
 #include "cli/info_command.hpp"
@@ -21,8 +23,6 @@
 #include "cli/set_command.hpp"
 #include "cli/show_command.hpp"
 #include "cli/stock_command.hpp"
-#include "cli/command_steps.hpp"
-#include "cli/desktop_settings.hpp"
 #include "core/messages/stream_messages.hpp"
 #include "core/messages/texts.hpp"
 #include "core/operations/magic_source.hpp"
@@ -118,14 +118,14 @@ std::optional<std::string_view> commandName(const std::vector<std::string>& argu
 
 // Every file the arguments may name, EXE@N as EXE, and the settings file of the commands that read
 // one: standard output must be none of them.
-std::vector<std::filesystem::path> namedFiles(const std::vector<std::string>& arguments, std::string_view command,
-                                              const std::string& settingsFile) {
+std::vector<std::filesystem::path> namedFiles(const std::vector<std::string>& arguments,
+                                              std::string_view command, const std::string& settingsFile) {
     std::vector<std::filesystem::path> files;
     for (const std::string& argument : arguments) {
         if (!argument.starts_with('-')) {
             files.push_back(vantor::cli::pathOf(argument));
-            if (const vantor::SourceNaming naming = vantor::nameSource(argument); naming.name) {
-                files.push_back(naming.name->file);
+            if (const vantor::Refusable<vantor::SourceName> name = vantor::nameSource(argument); name) {
+                files.push_back(name->file);
             }
         }
     }

@@ -77,8 +77,8 @@ int runSet(const std::filesystem::path& target, const std::vector<std::string>& 
         messages.show(MessageKind::Error, "Nothing to set: give NUMBER=VALUE or --bump-table FILE.");
         return UsageError;
     }
-    const SourceNaming naming = nameSource(platform::utf8FromPath(target));
-    if (naming.name && naming.name->kind == SourceKind::StockData) {
+    const Refusable<SourceName> name = nameSource(platform::utf8FromPath(target));
+    if (name && name->kind == SourceKind::StockData) {
         targetMessages.show(MessageKind::Error,
                             "the game executable is never written; set changes a track file "
                             "or a magic data file.");
@@ -94,12 +94,12 @@ int runSet(const std::filesystem::path& target, const std::vector<std::string>& 
                     bumpMessages.show(MessageKind::Error, text::FileNotFound);
                     return 1;
                 }
-                BumpTableText parsed = parseBumpTableText(readTextFile(bumpTableFile));
-                if (!parsed.entries) {
-                    bumpMessages.show(MessageKind::Error, parsed.refusal);
+                Refusable<std::vector<BumpEntry>> parsed = parseBumpTableText(readTextFile(bumpTableFile));
+                if (!parsed) {
+                    bumpMessages.show(MessageKind::Error, parsed.refusal());
                     return 1;
                 }
-                bumpTable = std::move(parsed.entries);
+                bumpTable = std::move(*parsed);
             }
             const EditResult result = isMagicFileName(target)
                                           ? SetMagicFileValues(target, changes, bumpTable, targetMessages)

@@ -34,7 +34,7 @@ std::optional<DescriptionSources> readDescriptionSources(const DescriptionOption
                 return std::nullopt;
             }
             const std::vector<std::uint8_t> contents = readTextFile(options.descriptionsFile);
-            if (compileMagicText(contents).outcome == MagicCompilation::Outcome::NotAMagicFile) {
+            if (!hasMagicFileHeader(contents)) {
                 fileMessages.show(MessageKind::Error, text::NotAMagicFile);
                 return std::nullopt;
             }
@@ -49,17 +49,18 @@ std::optional<DescriptionSources> readDescriptionSources(const DescriptionOption
 
 std::optional<MagicSource> loadNamedSource(std::string_view given, Messages& messages) {
     FileMessages fileMessages(messages, std::string(given));
-    const SourceNaming naming = nameSource(given);
-    if (!naming.name) {
-        fileMessages.show(MessageKind::Error, naming.refusal);
+    const Refusable<SourceName> name = nameSource(given);
+    if (!name) {
+        fileMessages.show(MessageKind::Error, name.refusal());
         return std::nullopt;
     }
     try {
-        SourceLoad load = loadSource(*naming.name);
-        if (!load.source) {
-            fileMessages.show(MessageKind::Error, load.refusal);
+        Refusable<MagicSource> load = loadSource(*name);
+        if (!load) {
+            fileMessages.show(MessageKind::Error, load.refusal());
+            return std::nullopt;
         }
-        return std::move(load.source);
+        return std::move(*load);
     } catch (const IoError& error) {
         fileMessages.show(MessageKind::Error, error.what());
         return std::nullopt;

@@ -21,16 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool clean = std::none_of(findings.begin(), findings.end(), [](const Finding& finding) {
         return finding.severity != Severity::Note;
     });
-    const MagicCompilation compiled = compileMagicText(bytes);
-    if (clean && compiled.outcome != MagicCompilation::Outcome::Compiled) {
+    const Refusable<std::vector<std::uint8_t>> compiled = compileMagicText(bytes, "fuzz.md2");
+    if (clean && !compiled) {
         std::abort();
     }
-    if (compiled.outcome != MagicCompilation::Outcome::Compiled) {
+    if (!compiled) {
         return 0;
     }
     const ValueChange change{static_cast<int>(1 + size % MagicValueCount), 7};
-    const MagicTextEdit edit = editMagicText(bytes, "fuzz.md2", {&change, 1}, std::nullopt);
-    if (edit.text && bareBlockOf(compileMagicText(*edit.text).markedBlock).value(change.number) != 7) {
+    const Refusable<std::vector<std::uint8_t>> edit =
+        editMagicText(bytes, "fuzz.md2", {&change, 1}, std::nullopt);
+    if (edit && bareBlockOf(*compileMagicText(*edit, "fuzz.md2")).value(change.number) != 7) {
         std::abort();
     }
     return 0;

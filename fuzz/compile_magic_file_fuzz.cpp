@@ -6,11 +6,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vantor;
-    const MagicCompilation compiled = compileMagicText(std::span(data, size));
-    if (compiled.outcome != MagicCompilation::Outcome::Compiled) {
+    const Refusable<std::vector<std::uint8_t>> compiled = compileMagicText(std::span(data, size), "fuzz.md2");
+    if (!compiled) {
         return 0;
     }
-    const std::vector<std::uint8_t>& marked = compiled.markedBlock;
+    const std::vector<std::uint8_t>& marked = *compiled;
     if (marked.size() < EmptyMarkedBlockSize || (marked.size() - EmptyMarkedBlockSize) % BumpEntrySize != 0 ||
         !startsWithMagicMarker(marked) || marked[marked.size() - 2] != 0xFF ||
         marked[marked.size() - 1] != 0xFF) {
@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const MagicBlock block(std::vector<std::uint8_t>(marked.begin() + 4, marked.end()));
     const std::string text = formatMagicFile(block, Descriptions{});
-    const MagicCompilation again =
-        compileMagicText(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    if (again.outcome != MagicCompilation::Outcome::Compiled || again.markedBlock != marked) {
+    const Refusable<std::vector<std::uint8_t>> again = compileMagicText(
+        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), "fuzz.md2");
+    if (!again || *again != marked) {
         std::abort();
     }
     return 0;

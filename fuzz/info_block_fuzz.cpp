@@ -41,7 +41,7 @@ std::vector<std::string> writtenLines(const InfoList& list) {
 }
 
 void checkWrite(Bytes contents, const InfoList& list, std::uint64_t start) {
-    const std::vector<std::uint8_t> written = withInfoBlock(contents, list, start);
+    const std::vector<std::uint8_t> written = *withInfoBlock(contents, list, start);
     const Bytes bytes(written);
     require(computeTrackChecksum(bytes) == storedTrackChecksum(bytes));
     for (std::uint64_t i = 0; i < start; ++i) {
@@ -56,7 +56,7 @@ void checkWrite(Bytes contents, const InfoList& list, std::uint64_t start) {
     const std::optional<InfoBlock> again = parsed(bytes);
     require(again.has_value() && again->start == start);
     require(again->list.lines() == writtenLines(list));
-    require(withInfoBlock(bytes, again->list, start) == written);
+    require(*withInfoBlock(bytes, again->list, start) == written);
 }
 
 } // namespace
@@ -78,6 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InfoList changed = block->list;
     changed.setValue("Laps", "12");
     checkWrite(contents, changed, block->start);
-    require(parseInfoBlock(withInfoBlock(contents, changed, block->start))->list.value("laps") == "12");
+    require(parseInfoBlock(*withInfoBlock(contents, changed, block->start))->list.value("laps") == "12");
     return 0;
 }

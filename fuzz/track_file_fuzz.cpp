@@ -63,8 +63,8 @@ void checkSplice(Bytes track, Bytes block, const Splice& splice) {
     require(sameBytes(readCustomMagicBlock(bytes).bytes(), block.subspan(MagicMarker.size())));
 
     const SplicePlan again = planSplice(bytes, block.size());
-    require(again.splice.has_value());
-    require(spliced(bytes, block, *again.splice) == result);
+    require(bool(again));
+    require(spliced(bytes, block, *again) == result);
 }
 
 void checkExtraction(Bytes track) {
@@ -93,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes track(data + 1, size - 1);
 
     const SplicePlan plan = planSplice(track, block.size());
-    require(plan.splice.has_value() != !plan.refusal.empty());
-    if (plan.splice) {
-        checkSplice(track, block, *plan.splice);
+    require(bool(plan) != !plan.refusal().empty());
+    if (plan) {
+        checkSplice(track, block, *plan);
     }
     checkExtraction(track);
     return 0;

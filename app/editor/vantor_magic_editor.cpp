@@ -29,7 +29,7 @@
 #include "app/editor/magic_values_model.hpp"
 #include "app/services/app_texts.hpp"
 #include "app/services/box_messages.hpp"
-#include "app/services/desktop_services.hpp"
+#include "app/services/dialog_services.hpp"
 #include "app/services/file_dialog.hpp"
 #include "app/services/guarded.hpp"
 #include "app/services/text_conversion.hpp"
@@ -556,11 +556,11 @@ std::vector<std::uint8_t> TFMagicEditor::editedContents() const {
     if (source_.name.kind == vantor::SourceKind::TrackFile) {
         const auto marked = document_->block().markedForm();
         const vantor::SplicePlan plan = vantor::planSplice(fileContents_, marked.size());
-        return plan.splice ? vantor::spliced(fileContents_, marked, *plan.splice) : fileContents_;
+        return plan ? vantor::spliced(fileContents_, marked, *plan) : fileContents_;
     }
-    const vantor::MagicTextEdit text =
+    const vantor::Refusable<std::vector<std::uint8_t>> text =
         vantor::editMagicText(fileContents_, source_.name.given, edit.changes, edit.bumpTable);
-    return text.text ? *text.text : fileContents_;
+    return text ? *text : fileContents_;
 }
 
 TFMagicEditor::Edit TFMagicEditor::pendingEdit() const {
@@ -725,16 +725,16 @@ bool TFMagicEditor::save() {
 
 bool TFMagicEditor::saveAsMagicFile() {
     takePendingEdit();
-    const auto target = DesktopServices::current().saveFileName(this, qText(text::SaveMagicTitle),
-                                                                qtFileFilter(qText(text::MagicFileFilter)),
-                                                                qText(text::MagicFileExtension));
+    const auto target = DialogServices::current().saveFileName(this, qText(text::SaveMagicTitle),
+                                                               qtFileFilter(qText(text::MagicFileFilter)),
+                                                               qText(text::MagicFileExtension));
     if (!target) {
         return false;
     }
     if (vantor::fileExists(toPath(*target)) &&
-        DesktopServices::current().askQuestion(this, qText(text::SaveMagicTitle),
-                                               qText(text::ReplaceFileQuestion).arg(*target),
-                                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        DialogServices::current().askQuestion(this, qText(text::SaveMagicTitle),
+                                              qText(text::ReplaceFileQuestion).arg(*target),
+                                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
         return false;
     }
     bool saved = false;
@@ -760,20 +760,20 @@ bool TFMagicEditor::saveAsMagicFile() {
 void TFMagicEditor::compareWith(const vantor::SourceName& name) {
     runGuarded(this, [this, &name] {
         // A refusal is told under the normal cursor.
-        const vantor::SourceLoad load = [&name] {
+        const vantor::Refusable<vantor::MagicSource> load = [&name] {
             const WaitCursor wait;
             return vantor::loadSource(name);
         }();
-        if (!load.source) {
-            BoxMessages(this).show(vantor::MessageKind::Error, load.refusal);
+        if (!load) {
+            BoxMessages(this).show(vantor::MessageKind::Error, load.refusal());
             return;
         }
-        document_->compareWith(load.source->block, sourceTitle(name));
+        document_->compareWith(load->block, sourceTitle(name));
     });
 }
 
 void TFMagicEditor::compareWithFile() {
-    const auto chosen = DesktopServices::current().openFileName(
+    const auto chosen = DialogServices::current().openFileName(
         this, qText(text::CompareWithCaption), qFileName(vantor::folderPart(source_.name.given)), QString(),
         qtFileFilter(qText(text::CompareFileFilter)));
     if (!chosen) {
@@ -790,8 +790,8 @@ void TFMagicEditor::compareWithStock() {
         return;
     }
     const auto reply =
-        DesktopServices::current().inputText(this, qText(text::CompareWithStockCaption),
-                                             qText(text::StockTrackPrompt), qText(text::StockTrackDefault));
+        DialogServices::current().inputText(this, qText(text::CompareWithStockCaption),
+                                            qText(text::StockTrackPrompt), qText(text::StockTrackDefault));
     if (!reply) {
         return;
     }
@@ -812,7 +812,7 @@ void TFMagicEditor::stopComparing() {
 void TFMagicEditor::closeEvent(QCloseEvent* event) {
     takePendingEdit();
     if (!document_->undoStack().isClean()) {
-        const auto answer = DesktopServices::current().askQuestion(
+        const auto answer = DialogServices::current().askQuestion(
             this, qText(text::MagicEditorCaption),
             qText(text::UnsavedChangesText).arg(sourceTitle(source_.name)),
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
@@ -840,7 +840,7 @@ void TFMagicEditor::readFileContents() {
 }
 
 void TFMagicEditor::offerReload(const QString& refusal) {
-    const auto answer = DesktopServices::current().askQuestion(
+    const auto answer = DialogServices::current().askQuestion(
         this, qText(text::MagicEditorCaption), qText(text::ReloadQuestion).arg(refusal),
         QMessageBox::Reset | QMessageBox::Cancel,
         {{QMessageBox::Reset, qText(text::ReloadButton)},
@@ -852,15 +852,15 @@ void TFMagicEditor::offerReload(const QString& refusal) {
 
 void TFMagicEditor::reload() {
     runGuarded(this, [this] {
-        vantor::SourceLoad load = [this] {
+        vantor::Refusable<vantor::MagicSource> load = [this] {
             const WaitCursor wait;
             return vantor::loadSource(source_.name);
         }();
-        if (!load.source) {
-            BoxMessages(this).show(vantor::MessageKind::Error, load.refusal);
+        if (!load) {
+            BoxMessages(this).show(vantor::MessageKind::Error, load.refusal());
             return;
         }
-        source_ = std::move(*load.source);
+        source_ = std::move(*load);
         readFileContents();
         document_->startOver(source_.block);
         showFindings();

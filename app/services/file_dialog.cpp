@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "app/services/desktop_services.hpp"
+#include "app/services/dialog_services.hpp"
 
 namespace {
 
@@ -99,7 +99,7 @@ FileSaveDialog::FileSaveDialog(QString title, QString filter, QString defaultExt
 
 std::optional<QString> FileSaveDialog::execute(QWidget* parent) const {
     auto chosen =
-        DesktopServices::current().saveFileName(parent, title_, qtFileFilter(filter_), defaultExtension_);
+        DialogServices::current().saveFileName(parent, title_, qtFileFilter(filter_), defaultExtension_);
     if (chosen) {
         enterFolderOf(*chosen);
     }

@@ -17,7 +17,7 @@ QString qtFileFilter(const QString& pairs);
 // and sizes by itself and is left alone.
 void adaptFileDialog(QFileDialog& dialog);
 
-// The platform's file dialogs leave the process's current folder alone; the commands expect it at
+// Qt's file dialogs leave the process's current folder alone; the commands expect it at
 // the folder of the file last chosen, where relative output names are resolved.
 void enterFolderOf(const QString& fileName);
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/services/desktop_services.hpp"
+#include "app/services/dialog_services.hpp"
 #include "core/messages/texts.hpp"
 
 namespace {
@@ -22,7 +22,7 @@ void runGuarded(QWidget* parent, const std::function<void()>& work) {
     try {
         work();
     } catch (const std::exception& error) {
-        DesktopServices::current().showMessage(
+        DialogServices::current().showMessage(
             parent,
             QString::fromLatin1(vantor::text::ApplicationTitle.data(),
                                 qsizetype(vantor::text::ApplicationTitle.size())),

@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "app/services/app_texts.hpp"
-#include "app/services/desktop_services.hpp"
+#include "app/services/dialog_services.hpp"
 #include "app/services/file_dialog.hpp"
 #include "app/services/guarded.hpp"
 #include "app/services/text_conversion.hpp"
@@ -95,8 +95,8 @@ void TFilenameEdit::browse() {
             initialDir_ = folder;
         }
     }
-    const auto chosen = DesktopServices::current().openFileName(this, qText(vantor::text::BrowseTitle),
-                                                                initialDir_, current, qtFileFilter(filter_));
+    const auto chosen = DialogServices::current().openFileName(this, qText(vantor::text::BrowseTitle),
+                                                               initialDir_, current, qtFileFilter(filter_));
     if (chosen) {
         enterFolderOf(*chosen);
         initialDir_ = qFileName(vantor::folderPart(localFileName(*chosen)));

@@ -81,14 +81,15 @@ void addDifferences(std::vector<Finding>& findings, const MagicBlock& block, con
 // give none.
 std::optional<MagicBlock> blockOf(std::span<const std::uint8_t> contents, bool magicFile) {
     if (magicFile) {
-        const MagicCompilation compiled = compileMagicText(contents);
-        if (compiled.outcome == MagicCompilation::Outcome::NotAMagicFile) {
+        // A refused file gives no block: a bump value 65535 too, which the insertion refuses.
+        const Refusable<std::vector<std::uint8_t>> compiled = compileMagicText(contents, {});
+        if (!compiled) {
             return std::nullopt;
         }
-        return bareBlockOf(compiled.markedBlock);
+        return bareBlockOf(*compiled);
     }
     try {
-        if (planSplice(contents, 0).splice && holdsCustomMagicData(contents)) {
+        if (planSplice(contents, 0) && holdsCustomMagicData(contents)) {
             return readCustomMagicBlock(contents);
         }
     } catch (const IoError&) {

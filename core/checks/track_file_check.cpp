@@ -122,21 +122,21 @@ std::vector<Finding> checkTrack(ByteSource track, const std::function<TrackFileC
     const std::vector<std::uint8_t> header = bytesAt(track, 0, std::min(length, TrackHeaderSize));
     const SplicePlan plan = planSplice(
         length, header, [&] { return holdsCustomMagicData(track); }, 0);
-    if (!plan.splice) {
+    if (!plan) {
         const std::uint64_t offset = length < TrackHeaderSize ? 0
                                      : readU32(header, AreaEndOffset) + AreaBias + ChecksumSize > length
                                          ? AreaEndOffset
                                          : AreaStartOffset;
         findings.atOffset(offset, Severity::Error,
                           length < TrackHeaderSize
-                              ? plan.refusal
-                              : "the header words at offsets 20 and 24 are wrong: " + plan.refusal);
+                              ? plan.refusal()
+                              : "the header words at offsets 20 and 24 are wrong: " + plan.refusal());
     }
     if (length >= MinimumChecksummedSize) {
         checkChecksum(findings, length, checksums());
         checkInfoBlock(findings, track);
     }
-    if (plan.splice) {
+    if (plan) {
         const std::uint64_t areaStart = readU32(header, AreaStartOffset) + AreaBias;
         const std::uint64_t areaEnd = readU32(header, AreaEndOffset) + AreaBias;
         if (areaStart < length && holdsCustomMagicData(track)) {

@@ -18,7 +18,7 @@ std::optional<std::uint16_t> parseBumpNumber(std::string_view text) {
     return static_cast<std::uint16_t>(*value);
 }
 
-BumpTableText parseBumpTableText(std::span<const std::uint8_t> bytes) {
+Refusable<std::vector<BumpEntry>> parseBumpTableText(std::span<const std::uint8_t> bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::vector<BumpEntry> entries;
     int lineNumber = 0;
@@ -39,12 +39,12 @@ BumpTableText parseBumpTableText(std::span<const std::uint8_t> bytes) {
         const auto second =
             comma == std::string_view::npos ? std::nullopt : parseBumpNumber(line.substr(comma + 1));
         if (!first || !second) {
-            return {std::nullopt, "line " + std::to_string(lineNumber) + " \"" + printableText(line) +
-                                      "\" is not FIRST,SECOND with two whole numbers from 0 to 65534"};
+            return Refusal{"line " + std::to_string(lineNumber) + " \"" + printableText(line) +
+                           "\" is not FIRST,SECOND with two whole numbers from 0 to 65534"};
         }
         entries.push_back({*first, *second});
     }
-    return {std::move(entries), {}};
+    return entries;
 }
 
 } // namespace vantor

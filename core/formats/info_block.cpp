@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <stdexcept>
 #include <unordered_map>
 
 #include "core/formats/track_checksum.hpp"
@@ -112,10 +111,8 @@ InfoList parsePairs(std::span<const std::uint8_t> bytes, std::uint64_t start) {
     return list;
 }
 
-void requireFieldText(std::string_view text) {
-    if (text.find_first_of("|#") != std::string_view::npos) {
-        throw std::invalid_argument(text::infoTextBreaksBlock(text));
-    }
+bool breaksBlock(std::string_view text) {
+    return text.find_first_of("|#") != std::string_view::npos;
 }
 
 void appendText(std::vector<std::uint8_t>& bytes, std::string_view text) {
@@ -144,8 +141,8 @@ std::optional<InfoBlock> readInfoBlock(ReadOnlyFile& file) {
 
 // The save's rewrite of a track of length bytes whose word at offset 8 is word8: everything in
 // front of infoStart kept, the block written from list behind it.
-TrackRewrite infoSave(std::uint64_t length, std::optional<std::uint32_t> word8, const InfoList& list,
-                      std::uint64_t infoStart) {
+Refusable<TrackRewrite> infoSave(std::uint64_t length, std::optional<std::uint32_t> word8,
+                                 const InfoList& list, std::uint64_t infoStart) {
     // The block's '#' and the checksum behind it must lie inside the file, or the contents are not
     // those the block was read from.
     if (length < MinimumChecksummedSize || infoStart > length - MinimumChecksummedSize) {
@@ -172,8 +169,11 @@ TrackRewrite infoSave(std::uint64_t length, std::optional<std::uint32_t> word8, 
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::string_view name = nameOf(lines[k]);
         const std::string_view value = values[k];
-        requireFieldText(name);
-        requireFieldText(value);
+        for (const std::string_view text : {name, value}) {
+            if (breaksBlock(text)) {
+                return Refusal{text::infoTextBreaksBlock(text)};
+            }
+        }
         appendText(block, name);
         block.push_back('|');
         appendText(block, value);
@@ -246,13 +246,17 @@ std::optional<InfoBlock> parseInfoBlock(std::span<const std::uint8_t> contents) 
     return InfoBlock{parsePairs(contents, *start), *start};
 }
 
-std::vector<std::uint8_t> withInfoBlock(std::span<const std::uint8_t> contents, const InfoList& list,
-                                        std::uint64_t infoStart) {
+Refusable<std::vector<std::uint8_t>> withInfoBlock(std::span<const std::uint8_t> contents,
+                                                   const InfoList& list, std::uint64_t infoStart) {
     const bool wordInFront = contents.size() >= ChecksumPositionOffset + 4;
-    return infoSave(contents.size(),
-                    wordInFront ? std::optional(readU32(contents, ChecksumPositionOffset)) : std::nullopt,
-                    list, infoStart)
-        .applyTo(contents);
+    const Refusable<TrackRewrite> save =
+        infoSave(contents.size(),
+                 wordInFront ? std::optional(readU32(contents, ChecksumPositionOffset)) : std::nullopt, list,
+                 infoStart);
+    if (!save) {
+        return Refusal{save.refusal()};
+    }
+    return save->applyTo(contents);
 }
 
 bool ReadKX7Info(const std::filesystem::path& track, InfoList& list, std::uint64_t& infoStart) {
@@ -305,10 +309,14 @@ bool WriteKX7Info(const std::filesystem::path& track, const InfoList& read, cons
             locked.readAt(ChecksumPositionOffset, word);
             word8 = readU32(word, 0);
         }
-        const TrackRewrite save = infoSave(length, word8, list, start);
+        const Refusable<TrackRewrite> save = infoSave(length, word8, list, start);
+        if (!save) {
+            messages.show(MessageKind::Error, save.refusal());
+            return false;
+        }
         // The game's tools clear a track's read-only attribute before they rewrite it.
         ReadOnlyClearing writable(track);
-        save.applyTo(locked);
+        save->applyTo(locked);
         writable.keep();
         return true;
     });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/messages/messages.hpp"
+#include "core/messages/refusable.hpp"
 
 namespace vantor {
 
@@ -44,10 +45,10 @@ std::optional<InfoBlock> parseInfoBlock(std::span<const std::uint8_t> contents);
 
 // The contents with everything from infoStart on replaced by the block written from list and a
 // renewed checksum. The word at offset 8 follows the new length when it held the old length - 4.
-// Raises IoError ("Read beyond end of file") when no block and checksum fit behind infoStart, and
-// std::invalid_argument when a name or value holds '|' or '#', which would break the block apart.
-std::vector<std::uint8_t> withInfoBlock(std::span<const std::uint8_t> contents, const InfoList& list,
-                                        std::uint64_t infoStart);
+// Refused when a name or value holds '|' or '#', which would break the block apart. Raises IoError
+// ("Read beyond end of file") when no block and checksum fit behind infoStart.
+Refusable<std::vector<std::uint8_t>> withInfoBlock(std::span<const std::uint8_t> contents,
+                                                   const InfoList& list, std::uint64_t infoStart);
 
 // Reads the info block of the track file into list (appending) and sets infoStart to the offset of
 // the tag's '#'. False, with neither changed, when the file does not exist or holds no block.
@@ -57,8 +58,8 @@ bool ReadKX7Info(const std::filesystem::path& track, InfoList& list, std::uint64
 // Rewrites the track's info block from list and renews the checksum, replacing the file in one step
 // (withInfoBlock). The track is re-read under its lock and its block found again wherever it now
 // stands; when that block no longer holds the lines read (another program or command rewrote it),
-// nothing is written. False, after an error message, when the file does not exist or its block
-// changed. Raises IoError or std::invalid_argument, with the file unchanged.
+// nothing is written. False, after an error message, when the file does not exist, its block
+// changed or a name or value holds '|' or '#'. Raises IoError, with the file unchanged.
 bool WriteKX7Info(const std::filesystem::path& track, const InfoList& read, const InfoList& list,
                   Messages& messages);
 

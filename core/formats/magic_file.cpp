@@ -118,11 +118,17 @@ void WriteMagicFile(const MagicBlock& block, const Descriptions& descriptions,
     writeOutputFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-MagicCompilation compileMagicText(std::span<const std::uint8_t> source) {
-    TextLines lines(source);
-    if (lines.next() != text::MagicFileHeader) {
-        return {MagicCompilation::Outcome::NotAMagicFile, {}, 0};
+bool hasMagicFileHeader(std::span<const std::uint8_t> source) {
+    return TextLines(source).next() == text::MagicFileHeader;
+}
+
+Refusable<std::vector<std::uint8_t>> compileMagicText(std::span<const std::uint8_t> source,
+                                                      const std::string& fileName) {
+    if (!hasMagicFileHeader(source)) {
+        return Refusal{std::string(text::NotAMagicFile)};
     }
+    TextLines lines(source);
+    lines.next();
     lines.next();
 
     MagicBlock block(std::vector<std::uint8_t>(ValueAreaSize, 0));
@@ -151,9 +157,9 @@ MagicCompilation compileMagicText(std::span<const std::uint8_t> source) {
     appendU16(marked, EndMark);
 
     if (endMarkLine != 0) {
-        return {MagicCompilation::Outcome::EndMarkInBumpTable, {}, endMarkLine};
+        return Refusal{text::bumpValueEndsTable(fileName, endMarkLine)};
     }
-    return {MagicCompilation::Outcome::Compiled, std::move(marked), 0};
+    return marked;
 }
 
 MagicBlock bareBlockOf(std::span<const std::uint8_t> markedBlock) {
@@ -183,19 +189,13 @@ Descriptions readDescriptions(std::span<const std::uint8_t> source) {
 
 std::optional<std::vector<std::uint8_t>> CompileMagicFile(const std::filesystem::path& source,
                                                           Messages& messages) {
-    MagicCompilation compiled = compileMagicText(readTextFile(source));
-    switch (compiled.outcome) {
-    case MagicCompilation::Outcome::NotAMagicFile:
-        messages.show(MessageKind::Error, text::NotAMagicFile);
+    Refusable<std::vector<std::uint8_t>> compiled =
+        compileMagicText(readTextFile(source), platform::utf8FromPath(source));
+    if (!compiled) {
+        messages.show(MessageKind::Error, compiled.refusal());
         return std::nullopt;
-    case MagicCompilation::Outcome::EndMarkInBumpTable:
-        messages.show(MessageKind::Error,
-                      text::bumpValueEndsTable(platform::utf8FromPath(source), compiled.endMarkLine));
-        return std::nullopt;
-    case MagicCompilation::Outcome::Compiled:
-        break;
     }
-    return std::move(compiled.markedBlock);
+    return std::move(*compiled);
 }
 
 } // namespace vantor

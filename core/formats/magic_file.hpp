@@ -11,6 +11,7 @@
 
 #include "core/formats/magic_block.hpp"
 #include "core/messages/messages.hpp"
+#include "core/messages/refusable.hpp"
 
 namespace vantor {
 
@@ -40,17 +41,14 @@ void warnOfDescriptionsLosingBytes(const Descriptions& descriptions, Messages& m
 void WriteMagicFile(const MagicBlock& block, const Descriptions& descriptions,
                     const std::filesystem::path& path);
 
-struct MagicCompilation {
-    enum class Outcome { Compiled, NotAMagicFile, EndMarkInBumpTable };
-    Outcome outcome;
-    // The marked block, when compiled.
-    std::vector<std::uint8_t> markedBlock;
-    // The line that holds a bump value of 65535, which would read back as the end of the table.
-    int endMarkLine = 0;
-};
+// True when the bytes start with the header line that makes them a magic data file.
+bool hasMagicFileHeader(std::span<const std::uint8_t> source);
 
-// Compiles the bytes of a magic data file into the marked block.
-MagicCompilation compileMagicText(std::span<const std::uint8_t> source);
+// Compiles the bytes of a magic data file into the marked block. Refused when the header is not
+// there, or when a bump value is 65535, which would read back as the end of the table: the refusal
+// then names fileName and the line.
+Refusable<std::vector<std::uint8_t>> compileMagicText(std::span<const std::uint8_t> source,
+                                                      const std::string& fileName);
 
 // The text a value line's number is read from: everything before the first ";", with the
 // characters of code 32 or below removed from both ends. Empty when the line has no ";", which

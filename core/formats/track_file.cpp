@@ -75,12 +75,12 @@ InsertResult spliceUnderLock(const fs::path& trackFile, BackupChoice backup, Mes
 
         const SplicePlan plan = planSplice(
             length, headerRead, [&] { return holdsCustomMagicData(ByteSource(locked)); }, block->size());
-        if (!plan.splice) {
+        if (!plan) {
             messages.show(MessageKind::Error,
-                          text::invalidTrackFile(platform::utf8FromPath(trackFile), plan.refusal));
+                          text::invalidTrackFile(platform::utf8FromPath(trackFile), plan.refusal()));
             return InsertResult::Refused;
         }
-        const TrackRewrite rewrite = spliceRewrite(length, *block, *plan.splice);
+        const TrackRewrite rewrite = spliceRewrite(length, *block, *plan);
 
         // Cleared before the backup is made, so that the backup, which takes the track's permissions,
         // can itself be replaced by the next one.

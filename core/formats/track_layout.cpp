@@ -31,8 +31,8 @@ std::vector<std::uint8_t> spliced(std::span<const std::uint8_t> track, std::span
 SplicePlan planSplice(std::uint64_t length, std::span<const std::uint8_t> header,
                       const std::function<bool()>& areaHoldsMarker, std::size_t blockSize) {
     if (length < TrackHeaderSize) {
-        return {std::nullopt, "the file is " + std::to_string(length) + " bytes long, too short for the " +
-                                  std::to_string(TrackHeaderSize) + " bytes of the track header."};
+        return Refusal{"the file is " + std::to_string(length) + " bytes long, too short for the " +
+                       std::to_string(TrackHeaderSize) + " bytes of the track header."};
     }
     const std::uint64_t checksumStart = length - ChecksumSize;
     const std::uint32_t start = readU32(header, AreaStartOffset);
@@ -40,29 +40,28 @@ SplicePlan planSplice(std::uint64_t length, std::span<const std::uint8_t> header
     const std::uint64_t areaStart = start + AreaBias;
     const std::uint64_t areaEnd = end + AreaBias;
     if (areaEnd > checksumStart) {
-        return {std::nullopt,
-                "the magic data area ends at offset " + std::to_string(areaEnd) +
-                    (areaEnd > length ? ", behind the end of the file (" + std::to_string(length) + " bytes)."
-                                      : ", inside the checksum in the last 4 bytes.")};
+        return Refusal{"the magic data area ends at offset " + std::to_string(areaEnd) +
+                       (areaEnd > length
+                            ? ", behind the end of the file (" + std::to_string(length) + " bytes)."
+                            : ", inside the checksum in the last 4 bytes.")};
     }
     // The marker of an area that starts right at the checksum can still be read: the checksum's 4
     // bytes are compared with it. One that starts later has fewer than 4 bytes behind it.
     if (areaStart > checksumStart && areaStart < length) {
-        return {std::nullopt, "the magic data area starts at offset " + std::to_string(areaStart) +
-                                  ", inside the checksum in the last 4 bytes."};
+        return Refusal{"the magic data area starts at offset " + std::to_string(areaStart) +
+                       ", inside the checksum in the last 4 bytes."};
     }
     if (length + blockSize > std::numeric_limits<std::uint32_t>::max()) {
-        return {std::nullopt, "the file would grow past the 4 GB that its header words can address."};
+        return Refusal{"the file would grow past the 4 GB that its header words can address."};
     }
     // An area start at or behind the end of the file means no custom data: the block goes behind E.
     const bool custom = areaStart < length && areaHoldsMarker();
     if (custom && start > end) {
-        return {std::nullopt, "its custom magic data starts at offset " + std::to_string(areaStart) +
-                                  ", behind the end of its magic data area at offset " +
-                                  std::to_string(areaEnd) + "."};
+        return Refusal{"its custom magic data starts at offset " + std::to_string(areaStart) +
+                       ", behind the end of its magic data area at offset " + std::to_string(areaEnd) + "."};
     }
     const std::uint32_t point = custom ? start : end;
-    return {Splice{point, point + AreaBias, areaEnd}, {}};
+    return Splice{point, point + AreaBias, areaEnd};
 }
 
 SplicePlan planSplice(std::span<const std::uint8_t> track, std::size_t blockSize) {

@@ -11,6 +11,7 @@
 
 #include "core/formats/magic_block.hpp"
 #include "core/formats/track_rewrite.hpp"
+#include "core/messages/refusable.hpp"
 #include "core/util/byte_source.hpp"
 
 // Track file layout, as far as magic data goes (L = file length, little-endian words):
@@ -41,11 +42,8 @@ struct Splice {
     std::uint64_t tail = 0;
 };
 
-struct SplicePlan {
-    std::optional<Splice> splice;
-    // Why the contents can't be a track file, when there is no splice.
-    std::string refusal;
-};
+// The splice, or why the contents can't be a track file.
+using SplicePlan = Refusable<Splice>;
 
 // Decides the splice of a block of blockSize bytes into a track of length bytes from its header
 // (its first bytes, up to 28) and, asked only when the area starts inside the file, whether the

@@ -113,7 +113,7 @@ void TrackRewrite::applyTo(LockedFile& track) const {
     });
 }
 
-bool renewStoredChecksum(const std::filesystem::path& path) {
+bool renewTrackChecksum(const std::filesystem::path& path) {
     return namingFailures(path, [&] {
         LockedFile locked(path);
         const std::uint64_t length = locked.size();
@@ -129,7 +129,7 @@ bool renewStoredChecksum(const std::filesystem::path& path) {
 
 bool WriteTrackChecksum(const std::filesystem::path& path) {
     try {
-        return renewStoredChecksum(path);
+        return renewTrackChecksum(path);
     } catch (const IoError&) {
         return false;
     }

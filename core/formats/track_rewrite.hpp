@@ -48,11 +48,12 @@ private:
     std::vector<Word> words_;
 };
 
-// Renews the stored checksum of the track file at path under the track's lock, replacing the file
-// in one step. False, with the file unchanged, when it is shorter than 5 bytes. Raises IoError.
-bool renewStoredChecksum(const std::filesystem::path& path);
+// The file form of renewTrackChecksum (track_checksum.hpp): renews the stored checksum of the track
+// file at path under the track's lock, replacing the file in one step. False, with the file
+// unchanged, when it is shorter than 5 bytes. Raises IoError.
+bool renewTrackChecksum(const std::filesystem::path& path);
 
-// As renewStoredChecksum, and also false, with the file unchanged, when any file operation fails.
+// As renewTrackChecksum, and also false, with the file unchanged, when any file operation fails.
 bool WriteTrackChecksum(const std::filesystem::path& path);
 
 } // namespace vantor

@@ -59,29 +59,18 @@ std::string bumpLines(const std::vector<BumpEntry>& entries) {
     return text;
 }
 
-std::optional<std::string> compilerRefusal(const MagicCompilation& compiled, const std::string& file) {
-    switch (compiled.outcome) {
-    case MagicCompilation::Outcome::NotAMagicFile:
-        return std::string(text::NotAMagicFile);
-    case MagicCompilation::Outcome::EndMarkInBumpTable:
-        return text::bumpValueEndsTable(file, compiled.endMarkLine);
-    case MagicCompilation::Outcome::Compiled:
-        break;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
-MagicTextEdit editMagicText(std::span<const std::uint8_t> source, const std::string& file,
-                            std::span<const ValueChange> changes,
-                            const std::optional<std::vector<BumpEntry>>& bumpTable) {
+Refusable<std::vector<std::uint8_t>> editMagicText(std::span<const std::uint8_t> source,
+                                                   const std::string& file,
+                                                   std::span<const ValueChange> changes,
+                                                   const std::optional<std::vector<BumpEntry>>& bumpTable) {
     if (auto refusal = firstChangeRefusal(changes)) {
-        return {std::nullopt, *refusal};
+        return Refusal{*refusal};
     }
-    const MagicCompilation original = compileMagicText(source);
-    if (auto refusal = compilerRefusal(original, file)) {
-        return {std::nullopt, *refusal};
+    const Refusable<std::vector<std::uint8_t>> original = compileMagicText(source, file);
+    if (!original) {
+        return Refusal{original.refusal()};
     }
 
     // A value changed twice takes the last change.
@@ -101,7 +90,7 @@ MagicTextEdit editMagicText(std::span<const std::uint8_t> source, const std::str
             continue;
         }
         if (pastEnd) {
-            return {std::nullopt, "the file ends before the line of value " + std::to_string(k)};
+            return Refusal{"the file ends before the line of value " + std::to_string(k)};
         }
         replacements.push_back(numberReplacement(lines.lineStart(), line, *value));
     }
@@ -127,19 +116,17 @@ MagicTextEdit editMagicText(std::span<const std::uint8_t> source, const std::str
 
     // The edited text must read back as exactly the block asked for; lines out of place would
     // put the new numbers where the compiler reads something else.
-    MagicBlock expected = bareBlockOf(original.markedBlock);
+    MagicBlock expected = bareBlockOf(*original);
     applyChanges(expected, changes);
     if (bumpTable) {
         expected.setBumpTable(*bumpTable);
     }
-    const MagicCompilation compiled = compileMagicText(edited);
-    if (compiled.outcome != MagicCompilation::Outcome::Compiled ||
-        compiled.markedBlock != expected.markedForm()) {
-        return {std::nullopt,
-                "the edited file would not read back as the values asked for: its lines are not "
-                "where the compiler reads them (check shows where)"};
+    const Refusable<std::vector<std::uint8_t>> compiled = compileMagicText(edited, file);
+    if (!compiled || *compiled != expected.markedForm()) {
+        return Refusal{"the edited file would not read back as the values asked for: its lines are not "
+                       "where the compiler reads them (check shows where)"};
     }
-    return {std::move(edited), {}};
+    return edited;
 }
 
 EditResult SetMagicFileValues(const std::filesystem::path& file, std::span<const ValueChange> changes,
@@ -155,19 +142,20 @@ EditResult SetMagicFileValues(const std::filesystem::path& file, std::span<const
     const std::vector<std::uint8_t> source = locked.readCapped(TextFileLimit);
     if (conditions.asRead) {
         // A file that no longer compiles is told by the edit below, as the compiler tells it.
-        const MagicCompilation current = compileMagicText(source);
-        if (current.outcome == MagicCompilation::Outcome::Compiled &&
-            !compareBlocks(bareBlockOf(current.markedBlock), *conditions.asRead).equal()) {
+        const Refusable<std::vector<std::uint8_t>> current =
+            compileMagicText(source, platform::utf8FromPath(file));
+        if (current && !compareBlocks(bareBlockOf(*current), *conditions.asRead).equal()) {
             messages.show(MessageKind::Error, text::MagicFileChanged);
             return EditResult::Outdated;
         }
     }
-    const MagicTextEdit edit = editMagicText(source, platform::utf8FromPath(file), changes, bumpTable);
-    if (!edit.text) {
-        messages.show(MessageKind::Error, edit.refusal);
+    const Refusable<std::vector<std::uint8_t>> edit =
+        editMagicText(source, platform::utf8FromPath(file), changes, bumpTable);
+    if (!edit) {
+        messages.show(MessageKind::Error, edit.refusal());
         return EditResult::Refused;
     }
-    locked.replace(*edit.text, "magic data file");
+    locked.replace(*edit, "magic data file");
     return EditResult::Changed;
 }
 

@@ -11,30 +11,29 @@
 
 namespace vantor {
 
-SourceNaming nameSource(std::string_view given) {
+Refusable<SourceName> nameSource(std::string_view given) {
     const std::filesystem::path file = platform::pathFromUtf8(given);
     const auto fileSource = [&] {
         return SourceName{isMagicFileName(file) ? SourceKind::MagicFile : SourceKind::TrackFile, file, 0,
                           std::string(given)};
     };
     if (fileExists(file)) {
-        return {fileSource(), {}};
+        return fileSource();
     }
     const auto at = given.rfind('@');
     if (at == std::string_view::npos || at == 0) {
-        return {fileSource(), {}};
+        return fileSource();
     }
     const std::optional<std::int32_t> track = parseInteger(given.substr(at + 1));
     if (!track) {
-        return {fileSource(), {}};
+        return fileSource();
     }
     if (!isStockTrack(*track)) {
-        return {std::nullopt, "track " + std::to_string(*track) +
-                                  " has no stock data; EXE@N takes a track number N from 1 to 17."};
+        return Refusal{"track " + std::to_string(*track) +
+                       " has no stock data; EXE@N takes a track number N from 1 to 17."};
     }
-    return {SourceName{SourceKind::StockData, platform::pathFromUtf8(given.substr(0, at)), *track,
-                       std::string(given)},
-            {}};
+    return SourceName{SourceKind::StockData, platform::pathFromUtf8(given.substr(0, at)), *track,
+                      std::string(given)};
 }
 
 namespace {
@@ -50,36 +49,31 @@ std::optional<MagicBlock> customBlockOfTrackFile(const std::filesystem::path& fi
 
 } // namespace
 
-SourceLoad loadSource(const SourceName& name) {
+Refusable<MagicSource> loadSource(const SourceName& name) {
     // Something other than a regular file there is named as what it is, not as missing.
     if (!regularFileFound(name.file)) {
-        return {std::nullopt, std::string(text::FileNotFound)};
+        return Refusal{std::string(text::FileNotFound)};
     }
     switch (name.kind) {
     case SourceKind::StockData:
-        return {MagicSource{name, ReadStockBlock(name.file, name.track), std::nullopt}, {}};
+        return MagicSource{name, ReadStockBlock(name.file, name.track), std::nullopt};
     case SourceKind::TrackFile: {
         std::optional<MagicBlock> block = customBlockOfTrackFile(name.file);
         if (!block) {
-            return {std::nullopt, std::string(text::NoCustomMagicData)};
+            return Refusal{std::string(text::NoCustomMagicData)};
         }
-        return {MagicSource{name, std::move(*block), std::nullopt}, {}};
+        return MagicSource{name, std::move(*block), std::nullopt};
     }
     case SourceKind::MagicFile: {
         const std::vector<std::uint8_t> contents = readTextFile(name.file);
-        MagicCompilation compiled = compileMagicText(contents);
-        switch (compiled.outcome) {
-        case MagicCompilation::Outcome::NotAMagicFile:
-            return {std::nullopt, std::string(text::NotAMagicFile)};
-        case MagicCompilation::Outcome::EndMarkInBumpTable:
-            return {std::nullopt, text::bumpValueEndsTable(name.given, compiled.endMarkLine)};
-        case MagicCompilation::Outcome::Compiled:
-            break;
+        const Refusable<std::vector<std::uint8_t>> compiled = compileMagicText(contents, name.given);
+        if (!compiled) {
+            return Refusal{compiled.refusal()};
         }
-        return {MagicSource{name, bareBlockOf(compiled.markedBlock), readDescriptions(contents)}, {}};
+        return MagicSource{name, bareBlockOf(*compiled), readDescriptions(contents)};
     }
     }
-    return {std::nullopt, std::string(text::FileNotFound)};
+    return Refusal{std::string(text::FileNotFound)};
 }
 
 const Descriptions& descriptionsFor(const MagicSource& source, const std::optional<Descriptions>& asked,

@@ -7,6 +7,7 @@
 
 #include "core/formats/magic_block.hpp"
 #include "core/formats/magic_file.hpp"
+#include "core/messages/refusable.hpp"
 
 namespace vantor {
 
@@ -23,16 +24,11 @@ struct SourceName {
     std::string given;
 };
 
-struct SourceNaming {
-    std::optional<SourceName> name;
-    // Why the name is no source, when it is none.
-    std::string refusal;
-};
-
 // A name that is an existing file is that file: a magic data file by its extension, else a track
 // file. Otherwise EXE@N names the stock data of track N (the strict integer rule, 1 to 17) of the
-// game executable EXE; anything else is a file that will be found missing.
-SourceNaming nameSource(std::string_view given);
+// game executable EXE; anything else is a file that will be found missing. Refused for EXE@N
+// with a whole number N that names no track.
+Refusable<SourceName> nameSource(std::string_view given);
 
 struct MagicSource {
     SourceName name;
@@ -41,16 +37,11 @@ struct MagicSource {
     std::optional<Descriptions> ownDescriptions;
 };
 
-struct SourceLoad {
-    std::optional<MagicSource> source;
-    // The system's text for a source that holds no readable block: "File not found!", a track
-    // without custom magic data, a file that the compiler refuses.
-    std::string refusal;
-};
-
 // Reads the block of a source: a track's custom block, a magic data file compiled exactly as an
-// insertion compiles it, or the stock block from the executable. Raises IoError.
-SourceLoad loadSource(const SourceName& name);
+// insertion compiles it, or the stock block from the executable. Refused, with the system's text,
+// for a source that holds no readable block: "File not found!", a track without custom magic
+// data, a file that the compiler refuses. Raises IoError.
+Refusable<MagicSource> loadSource(const SourceName& name);
 
 // The descriptions shown beside a source's values: those asked for, else a magic data file's own,
 // else those of the settings.

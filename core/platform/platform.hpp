@@ -151,7 +151,7 @@ std::optional<std::uint32_t> makeOwnerWritable(const std::filesystem::path& path
 void restoreAccessMode(const std::filesystem::path& path, std::uint32_t mode) noexcept;
 
 // Writes all of bytes to the process's standard output.
-void writeStandardOutput(std::span<const std::uint8_t> bytes);
+void writeStdout(std::span<const std::uint8_t> bytes);
 
 // The identity of the file standard output writes to, when that is a regular file; none for a
 // terminal, a pipe or a device, or when the system can't tell.

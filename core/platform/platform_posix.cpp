@@ -564,7 +564,7 @@ void restoreAccessMode(const fs::path& path, std::uint32_t mode) noexcept {
     ::chmod(path.c_str(), static_cast<mode_t>(mode));
 }
 
-void writeStandardOutput(std::span<const std::uint8_t> bytes) {
+void writeStdout(std::span<const std::uint8_t> bytes) {
     faultPoint();
     failWritesPastSizeLimit();
     writeAllTo(STDOUT_FILENO, bytes);

@@ -1,6 +1,7 @@
 #include "core/platform/platform.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -334,6 +335,11 @@ std::size_t OpenFile::read(std::span<std::uint8_t> buffer) {
 
 std::size_t OpenFile::readAt(std::span<std::uint8_t> buffer, std::uint64_t offset) {
     faultPoint();
+    // No file reaches past the largest signed offset: nothing is there, as on POSIX. The system
+    // would take such an offset as a negative one and read from elsewhere.
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max())) {
+        return 0;
+    }
     // A positioned read moves the file pointer of a synchronous handle: put it back.
     LARGE_INTEGER current{};
     LARGE_INTEGER zero{};
@@ -577,7 +583,7 @@ void restoreAccessMode(const fs::path& path, std::uint32_t mode) noexcept {
     ::SetFileAttributesW(path.c_str(), mode);
 }
 
-void writeStandardOutput(std::span<const std::uint8_t> bytes) {
+void writeStdout(std::span<const std::uint8_t> bytes) {
     faultPoint();
     writeAllTo(::GetStdHandle(STD_OUTPUT_HANDLE), bytes);
 }

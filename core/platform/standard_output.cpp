@@ -27,8 +27,7 @@ bool StandardOutput::writeBuffered() {
         return !failure_;
     }
     try {
-        platform::writeStandardOutput(
-            std::span(reinterpret_cast<const std::uint8_t*>(buffer_.data()), count));
+        platform::writeStdout(std::span(reinterpret_cast<const std::uint8_t*>(buffer_.data()), count));
     } catch (const platform::SystemError& error) {
         failure_ = error.what();
     }

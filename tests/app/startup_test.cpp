@@ -15,7 +15,7 @@
 #include "tests/support/track_fixture.hpp"
 #include "tests/support/unwritable_file.hpp"
 
-namespace vantor::testing {
+namespace vantor::support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -269,4 +269,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace vantor::testing
+} // namespace vantor::support

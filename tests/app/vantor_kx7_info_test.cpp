@@ -16,12 +16,12 @@
 #include "core/formats/track_checksum.hpp"
 #include "core/messages/texts.hpp"
 #include "core/platform/io_error.hpp"
-#include "tests/app/fake_desktop_services.hpp"
+#include "tests/app/fake_dialog_services.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/track_fixture.hpp"
 #include "tests/support/unwritable_file.hpp"
 
-using namespace vantor::testing;
+using namespace vantor::support;
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,7 +33,7 @@ constexpr std::string_view FullBlock =
 struct Fixture {
     TempFolder folder;
     fs::path track;
-    FakeDesktopServices desktop;
+    FakeDialogServices desktop;
     TFEditKX7info dialog{[this] { return track; }};
 
     // Shows the dialog modally, lets act work on it once it is up, and returns how it ended. A
@@ -370,21 +370,28 @@ private slots:
     }
 
     // A failed write is reported under the normal cursor, leaves the track as it was, and the
-    // dialog closes all the same. A typed '|' would split the block apart, so it is refused too.
+    // dialog closes all the same. A typed '|' would split the block apart, so it is refused too: an
+    // expected problem, told while the save runs, as the insertion tells its refusals.
     void failedWriteLeavesTheTrackAndCloses_data() {
         QTest::addColumn<bool>("locked");
         QTest::addColumn<QString>("laps");
+        QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("underWaitCursor");
         QTest::newRow("unwritable track")
             << true << "9"
-            << "%TRACK: " + QString::fromStdString(vantor::IoError::textOf(5)) + '.';
+            << "Vantor-2000"
+            << "%TRACK: " + QString::fromStdString(vantor::IoError::textOf(5)) + '.' << false;
         QTest::newRow("separator typed")
-            << false << "9|Laps" << QString::fromStdString(vantor::text::infoTextBreaksBlock("9|Laps"));
+            << false << "9|Laps"
+            << "Error" << QString::fromStdString(vantor::text::infoTextBreaksBlock("9|Laps")) << true;
     }
     void failedWriteLeavesTheTrackAndCloses() {
         QFETCH(bool, locked);
         QFETCH(QString, laps);
+        QFETCH(QString, caption);
         QFETCH(QString, message);
+        QFETCH(bool, underWaitCursor);
         Fixture fixture;
         fixture.track = fixture.folder.write("track.dat", trackWithInfoBlock(FullBlock));
         const auto before = readBytes(fixture.track);
@@ -404,10 +411,10 @@ private slots:
         QCOMPARE(fixture.folder.fileNames(), std::vector<std::string>{"track.dat"});
         QCOMPARE(fixture.desktop.messages.size(), std::size_t(1));
         QCOMPARE(fixture.desktop.messages[0].icon, QMessageBox::Critical);
-        QCOMPARE(fixture.desktop.messages[0].caption, QStringLiteral("Vantor-2000"));
+        QCOMPARE(fixture.desktop.messages[0].caption, caption);
         QCOMPARE(fixture.desktop.messages[0].text,
                  message.replace(QStringLiteral("%TRACK"), QString::fromStdString(fixture.track.string())));
-        QVERIFY(!fixture.desktop.messages[0].underWaitCursor);
+        QCOMPARE(fixture.desktop.messages[0].underWaitCursor, underWaitCursor);
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 

@@ -16,7 +16,6 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "app/command_line.hpp"
 #include "app/editor/magic_document.hpp"
 #include "app/editor/vantor_magic_editor.hpp"
 #include "app/services/app_texts.hpp"
@@ -29,13 +28,13 @@
 #include "core/messages/texts.hpp"
 #include "core/platform/io_error.hpp"
 #include "tests/app/caption_fit.hpp"
-#include "tests/app/fake_desktop_services.hpp"
+#include "tests/app/fake_dialog_services.hpp"
 #include "tests/support/recording_messages.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/track_fixture.hpp"
 #include "tests/support/unwritable_file.hpp"
 
-using namespace vantor::testing;
+using namespace vantor::support;
 namespace app = vantor::app;
 namespace fs = std::filesystem;
 
@@ -110,7 +109,7 @@ private slots:
     void init() {
         program_.emplace();
         files_.emplace();
-        services_ = std::make_unique<FakeDesktopServices>();
+        services_ = std::make_unique<FakeDialogServices>();
         settingsFile_ = program_->path() / "vantor2000.ini";
         savedCurrent_ = QDir::currentPath();
     }
@@ -600,10 +599,8 @@ private slots:
         QCOMPARE(QDir::currentPath(), QDir(qPath(*files_ / "out")).canonicalPath());
         vantor::Descriptions descriptions;
         descriptions[0] = "first value";
-        auto compiled = vantor::compileMagicText(bytesOf(magicText(42)));
-        compiled.markedBlock.erase(compiled.markedBlock.begin(), compiled.markedBlock.begin() + 4);
-        QCOMPARE(textOf(target),
-                 vantor::formatMagicFile(vantor::MagicBlock(compiled.markedBlock), descriptions));
+        const auto compiled = vantor::compileMagicText(bytesOf(magicText(42)), "m.md2");
+        QCOMPARE(textOf(target), vantor::formatMagicFile(vantor::bareBlockOf(*compiled), descriptions));
     }
 
     void extractionRefusals_data() {
@@ -809,7 +806,7 @@ private:
 
     std::optional<TempFolder> program_;
     std::optional<TempFolder> files_;
-    std::unique_ptr<FakeDesktopServices> services_;
+    std::unique_ptr<FakeDialogServices> services_;
     std::unique_ptr<TFVantor> window_;
     fs::path settingsFile_;
     QString savedCurrent_;

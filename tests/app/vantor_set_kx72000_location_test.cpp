@@ -18,11 +18,11 @@
 #include "app/vantor_main.hpp"
 #include "app/widgets/filename_edit.hpp"
 #include "core/formats/magic_file.hpp"
-#include "tests/app/fake_desktop_services.hpp"
+#include "tests/app/fake_dialog_services.hpp"
 #include "tests/support/stock_executable.hpp"
 #include "tests/support/temp_folder.hpp"
 
-using namespace vantor::testing;
+using namespace vantor::support;
 namespace app = vantor::app;
 namespace fs = std::filesystem;
 
@@ -48,7 +48,7 @@ private slots:
         program_.emplace();
         files_.emplace();
         current_.emplace();
-        services_ = std::make_unique<FakeDesktopServices>();
+        services_ = std::make_unique<FakeDialogServices>();
         location_ = std::make_unique<TFKX72000Location>();
         FKX72000Location = location_.get();
         savedCurrent_ = QDir::currentPath();
@@ -342,7 +342,7 @@ private:
     std::optional<TempFolder> program_;
     std::optional<TempFolder> files_;
     std::optional<TempFolder> current_;
-    std::unique_ptr<FakeDesktopServices> services_;
+    std::unique_ptr<FakeDialogServices> services_;
     std::unique_ptr<TFKX72000Location> location_;
     std::unique_ptr<TFVantor> window_;
     fs::path exe_;

@@ -13,28 +13,28 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::readBytes;
-using testing::runCli;
-using testing::TempFolder;
+using support::bytesOf;
+using support::readBytes;
+using support::runCli;
+using support::TempFolder;
 
 TEST(BatchCommandsTest, ExtractWritesOneMagicDataFilePerTrackIntoANewFolder) {
     TempFolder folder;
-    folder.write("monza.dat", testing::trackWithArea(testing::blockWithEntries(2, 1).markedForm()));
-    folder.write("spa.DAT", testing::trackWithArea(testing::blockWithEntries(4, 2).markedForm()));
+    folder.write("monza.dat", support::trackWithArea(support::blockWithEntries(2, 1).markedForm()));
+    folder.write("spa.DAT", support::trackWithArea(support::blockWithEntries(4, 2).markedForm()));
     const auto result = runCli(folder, {"extract", "monza.dat", "spa.DAT", "--output-dir", "out/new"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readBytes(folder / "out/new/monza.md2"),
-              bytesOf(formatMagicFile(testing::blockWithEntries(2, 1), Descriptions{})));
+              bytesOf(formatMagicFile(support::blockWithEntries(2, 1), Descriptions{})));
     EXPECT_EQ(readBytes(folder / "out/new/spa.md2"),
-              bytesOf(formatMagicFile(testing::blockWithEntries(4, 2), Descriptions{})));
+              bytesOf(formatMagicFile(support::blockWithEntries(4, 2), Descriptions{})));
 }
 
 TEST(BatchCommandsTest, ExtractRefusesTwoTracksOfOneNameBeforeWritingAnything) {
     TempFolder folder;
-    folder.write("monza.dat", testing::trackWithArea(testing::blockWithEntries(2, 1).markedForm()));
+    folder.write("monza.dat", support::trackWithArea(support::blockWithEntries(2, 1).markedForm()));
     std::filesystem::create_directory(folder / "old");
-    folder.write("old/monza.dat", testing::trackWithArea(testing::blockWithEntries(2, 3).markedForm()));
+    folder.write("old/monza.dat", support::trackWithArea(support::blockWithEntries(2, 3).markedForm()));
     const auto result = runCli(folder, {"extract", "monza.dat", "old/monza.dat", "--output-dir", "out"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("old/monza.dat: another track of the same name"), std::string::npos);
@@ -43,7 +43,7 @@ TEST(BatchCommandsTest, ExtractRefusesTwoTracksOfOneNameBeforeWritingAnything) {
 
 TEST(BatchCommandsTest, StockAllWritesTheSeventeenUsualNames) {
     TempFolder folder;
-    testing::writeStockExecutable(folder / "KX7_2000.EXE");
+    support::writeStockExecutable(folder / "KX7_2000.EXE");
     const auto result = runCli(folder, {"stock", "KX7_2000.EXE", "all", "--output-dir", "stock"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::vector<std::string> names;
@@ -53,7 +53,7 @@ TEST(BatchCommandsTest, StockAllWritesTheSeventeenUsualNames) {
                   bytesOf(formatMagicFile(ReadStockBlock(folder / "KX7_2000.EXE", track), Descriptions{})));
     }
     TempFolder here;
-    testing::writeStockExecutable(here / "KX7_2000.EXE");
+    support::writeStockExecutable(here / "KX7_2000.EXE");
     ASSERT_EQ(runCli(here, {"stock", "KX7_2000.EXE", "all"}).exitCode, 0);
     names.insert(names.begin(), "KX7_2000.EXE");
     EXPECT_EQ(here.fileNames(), names);
@@ -62,8 +62,8 @@ TEST(BatchCommandsTest, StockAllWritesTheSeventeenUsualNames) {
 
 TEST(BatchCommandsTest, ChecksumOfSeveralTracksNamesEach) {
     TempFolder folder;
-    folder.write("a.dat", testing::trackOf(100, 10, 10));
-    auto wrong = testing::trackOf(100, 10, 10);
+    folder.write("a.dat", support::trackOf(100, 10, 10));
+    auto wrong = support::trackOf(100, 10, 10);
     wrong.back() ^= 1;
     folder.write("b.dat", wrong);
     const auto result = runCli(folder, {"checksum", "a.dat", "b.dat"});

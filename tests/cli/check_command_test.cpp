@@ -13,13 +13,13 @@
 namespace vantor {
 namespace {
 
-using testing::runCli;
-using testing::TempFolder;
+using support::runCli;
+using support::TempFolder;
 
 // The slips of a new user: "12abc" typed for value 20 and the line of value 60 deleted. Every value
 // line but one is the same, so nothing tells which of them went missing.
 std::string slippedFile() {
-    std::string text = testing::magicText({{20, "12abc     ; grip"}}, {"1200,37"});
+    std::string text = support::magicText({{20, "12abc     ; grip"}}, {"1200,37"});
     const std::string line60 = "0         ; \r\n";
     std::size_t at = 0;
     for (int line = 1; line < 62; ++line) {
@@ -48,8 +48,8 @@ TEST(CheckCommandTest, MagicDataFileFindingsInTheCompilersForm) {
 
 TEST(CheckCommandTest, NotesAloneLeaveTheExitCodeAtZero) {
     TempFolder folder;
-    const auto track = testing::trackWithArea(testing::blockWithEntries(2, 1).markedForm());
-    folder.write("clean.md2", testing::magicText({}));
+    const auto track = support::trackWithArea(support::blockWithEntries(2, 1).markedForm());
+    folder.write("clean.md2", support::magicText({}));
     folder.write("monza.dat", track);
     const auto result = runCli(folder, {"check", "clean.md2", "monza.dat"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -60,10 +60,10 @@ TEST(CheckCommandTest, NotesAloneLeaveTheExitCodeAtZero) {
 
 TEST(CheckCommandTest, JsonIsOneListOfFindingsWithLineOrOffset) {
     TempFolder folder;
-    auto track = testing::trackWithArea(testing::blockWithEntries(2, 1).markedForm());
+    auto track = support::trackWithArea(support::blockWithEntries(2, 1).markedForm());
     track.back() ^= 1;
     folder.write("monza.dat", track);
-    folder.write("car.md2", testing::magicText({{7, "120; \"quoted\\\""}}));
+    folder.write("car.md2", support::magicText({{7, "120; \"quoted\\\""}}));
     const auto result = runCli(folder, {"check", "--json", "car.md2", "monza.dat"});
     EXPECT_EQ(result.exitCode, 1);
     const std::string l = std::to_string(track.size());
@@ -86,7 +86,7 @@ TEST(CheckCommandTest, JsonIsOneListOfFindingsWithLineOrOffset) {
 
 // The reference a file was made from: a track with custom magic data.
 MagicBlock referenceBlock() {
-    return testing::blockWithEntries(4, 1);
+    return support::blockWithEntries(4, 1);
 }
 
 std::string lines(const std::string& text, std::size_t from, std::size_t count) {
@@ -103,7 +103,7 @@ std::string lines(const std::string& text, std::size_t from, std::size_t count) 
 
 TEST(CheckCommandTest, AgainstAReferenceFindsWhatNoFileShowsAlone) {
     TempFolder folder;
-    folder.write("monza.dat", testing::trackWithArea(referenceBlock().markedForm()));
+    folder.write("monza.dat", support::trackWithArea(referenceBlock().markedForm()));
     const std::string written = formatMagicFile(referenceBlock(), Descriptions{});
     // Values 10 and 11 swapped, and the second bump line lost.
     const std::string slipped = lines(written, 1, 11) + lines(written, 13, 1) + lines(written, 12, 1) +
@@ -126,8 +126,8 @@ TEST(CheckCommandTest, AgainstAReferenceFindsWhatNoFileShowsAlone) {
 
 TEST(CheckCommandTest, AFileAgainstItsOwnSourceHasNoFinding) {
     TempFolder folder;
-    testing::writeStockExecutable(folder.path() / "KX7_2000.EXE");
-    folder.write("monza.dat", testing::trackWithArea(referenceBlock().markedForm()));
+    support::writeStockExecutable(folder.path() / "KX7_2000.EXE");
+    folder.write("monza.dat", support::trackWithArea(referenceBlock().markedForm()));
     folder.write("car.md2", formatMagicFile(referenceBlock(), Descriptions{}));
     ASSERT_EQ(runCli(folder, {"stock", "KX7_2000.EXE", "5", "stock.md2"}).exitCode, 0);
     for (const auto& [file, reference] :
@@ -140,9 +140,21 @@ TEST(CheckCommandTest, AFileAgainstItsOwnSourceHasNoFinding) {
     }
 }
 
+// The insertion refuses a bump value 65535, so such a file gives no block to compare: it is told
+// by its own finding alone, and the comparison never reads a block that is not there.
+TEST(CheckCommandTest, AFileTheInsertionRefusesIsCheckedAgainstAReferenceByItsOwnFindings) {
+    TempFolder folder;
+    folder.write("monza.dat", support::trackWithArea(referenceBlock().markedForm()));
+    folder.write("car.md2", support::magicText({}, {"1,2", "3,65535"}));
+    const auto result = runCli(folder, {"check", "car.md2", "--against", "monza.dat"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.out, runCli(folder, {"check", "car.md2"}).out);
+    EXPECT_NE(result.out.find("65535"), std::string::npos) << result.out;
+}
+
 TEST(CheckCommandTest, AReferenceThatCannotBeReadEndsTheCheck) {
     TempFolder folder;
-    folder.write("car.md2", testing::magicText({}));
+    folder.write("car.md2", support::magicText({}));
     const auto result = runCli(folder, {"check", "car.md2", "--against", "missing.dat"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err, "Error: missing.dat: File not found!\n");
@@ -151,7 +163,7 @@ TEST(CheckCommandTest, AReferenceThatCannotBeReadEndsTheCheck) {
 
 TEST(CheckCommandTest, AFileThatCannotBeReadIsNamedAndTheOthersAreStillChecked) {
     TempFolder folder;
-    folder.write("car.md2", testing::magicText({{7, "120; x"}}));
+    folder.write("car.md2", support::magicText({{7, "120; x"}}));
     const auto result = runCli(folder, {"check", "missing.md2", "car.md2"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err, "Error: missing.md2: File not found!\n");

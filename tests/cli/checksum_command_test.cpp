@@ -6,10 +6,10 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::readBytes;
-using testing::runCli;
-using testing::TempFolder;
+using support::bytesOf;
+using support::readBytes;
+using support::runCli;
+using support::TempFolder;
 
 const std::string Renewed("abc\x26\x01\xB3\x1B", 7);
 

@@ -10,9 +10,9 @@
 namespace vantor {
 namespace {
 
-using testing::blockWithEntries;
-using testing::runCli;
-using testing::TempFolder;
+using support::blockWithEntries;
+using support::runCli;
+using support::TempFolder;
 
 class DiffCommandTest : public ::testing::Test {
 protected:
@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(DiffCommandTest, EqualSourcesPrintNothing) {
-    folder.write("a.dat", testing::trackWithArea(blockWithEntries(3, 5).markedForm()));
+    folder.write("a.dat", support::trackWithArea(blockWithEntries(3, 5).markedForm()));
     const auto result = runCli(folder, {"diff", "a.md2", "a.dat"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "");
@@ -38,7 +38,7 @@ TEST_F(DiffCommandTest, EqualSourcesPrintNothing) {
 TEST_F(DiffCommandTest, OneValueWithItsDescription) {
     MagicBlock b = blockWithEntries(3, 5);
     b.setValue(7, -100);
-    folder.write("b.dat", testing::trackWithArea(b.markedForm()));
+    folder.write("b.dat", support::trackWithArea(b.markedForm()));
     const auto result = runCli(folder, {"diff", "a.md2", "b.dat"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "--- a.md2\n+++ b.dat\nvalue   7           12         -100  Grip\n");

@@ -15,11 +15,11 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::readBytes;
-using testing::runCli;
-using testing::runProcess;
-using testing::TempFolder;
+using support::bytesOf;
+using support::readBytes;
+using support::runCli;
+using support::runProcess;
+using support::TempFolder;
 
 const char* const SettingsText =
     "[config]\r\nlastdir=/x\r\n[descriptions]\r\ndesc1=Grip\r\ndesc130=Last one\r\n";
@@ -33,12 +33,12 @@ Descriptions settingsDescriptions() {
 
 // A track holding the block as its custom magic data.
 std::vector<std::uint8_t> trackHolding(const MagicBlock& block) {
-    return testing::trackWithArea(block.markedForm());
+    return support::trackWithArea(block.markedForm());
 }
 
 TEST(ExtractCommandTest, WritesTheBlockWithTheDescriptionsOfTheSettingsFile) {
     TempFolder folder;
-    const MagicBlock block = testing::blockWithEntries(4, 3);
+    const MagicBlock block = support::blockWithEntries(4, 3);
     folder.write("t.dat", trackHolding(block));
     folder.write("s.ini", std::string(SettingsText));
 
@@ -50,9 +50,9 @@ TEST(ExtractCommandTest, WritesTheBlockWithTheDescriptionsOfTheSettingsFile) {
 
 TEST(ExtractCommandTest, RoundTripThroughInsertGivesTheSameFile) {
     TempFolder folder;
-    const std::string magic = formatMagicFile(testing::blockWithEntries(0, 11), settingsDescriptions());
+    const std::string magic = formatMagicFile(support::blockWithEntries(0, 11), settingsDescriptions());
     folder.write("m.md2", magic);
-    folder.write("t.dat", testing::trackWithArea(testing::filler(20, 2)));
+    folder.write("t.dat", support::trackWithArea(support::filler(20, 2)));
     folder.write("s.ini", std::string(SettingsText));
 
     ASSERT_EQ(runCli(folder, {"insert", "t.dat", "m.md2"}).exitCode, 0);
@@ -63,12 +63,12 @@ TEST(ExtractCommandTest, RoundTripThroughInsertGivesTheSameFile) {
 
 TEST(ExtractCommandTest, ReadOnlyTrackCanBeExtracted) {
     TempFolder folder;
-    const MagicBlock block = testing::blockWithEntries(1, 5);
+    const MagicBlock block = support::blockWithEntries(1, 5);
     const auto track = trackHolding(block);
     folder.write("t.dat", track);
-    testing::ProcessResult result;
+    support::ProcessResult result;
     {
-        testing::UnwritableFile locked(folder / "t.dat");
+        support::UnwritableFile locked(folder / "t.dat");
         result = runCli(folder, {"extract", "t.dat", "out.md2"});
     }
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -84,7 +84,7 @@ TEST(ExtractCommandTest, DefaultDescriptionsAreTheDesktopProgramsBesideIt) {
     install.write("vantor2000.ini", std::string(SettingsText));
 
     TempFolder folder;
-    const MagicBlock block = testing::blockWithEntries(2, 1);
+    const MagicBlock block = support::blockWithEntries(2, 1);
     folder.write("t.dat", trackHolding(block));
     const auto result = runProcess(program, {"extract", "t.dat", "out.md2"}, folder.path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -92,7 +92,7 @@ TEST(ExtractCommandTest, DefaultDescriptionsAreTheDesktopProgramsBesideIt) {
 }
 
 TEST(ExtractCommandTest, FailuresWriteNoOutputFile) {
-    auto noEndMark = testing::trackWithArea(std::vector<std::uint8_t>{'Q', 'Z', '0', '2'}, 4);
+    auto noEndMark = support::trackWithArea(std::vector<std::uint8_t>{'Q', 'Z', '0', '2'}, 4);
     noEndMark.resize(noEndMark.size() + 300, 0);
     struct Case {
         const char* name;
@@ -101,7 +101,7 @@ TEST(ExtractCommandTest, FailuresWriteNoOutputFile) {
         int exitCode;
         std::string err;
     };
-    const auto plain = testing::trackWithArea(testing::filler(50, 4));
+    const auto plain = support::trackWithArea(support::filler(50, 4));
     const std::string error = "Error: ";
     const Case cases[] = {
         {"NoCustomData",
@@ -115,7 +115,7 @@ TEST(ExtractCommandTest, FailuresWriteNoOutputFile) {
          1,
          error + text::fileNotFound("missing.dat") + "\n"},
         {"AreaStartAtTheEnd",
-         testing::trackOf(400, 368, 50),
+         support::trackOf(400, 368, 50),
          {"extract", "t.dat", "out.md2"},
          1,
          "Error: t.dat: Read beyond end of file\n"},

@@ -9,11 +9,11 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::readBytes;
-using testing::runCli;
-using testing::TempFolder;
-using testing::trackWithInfoBlock;
+using support::bytesOf;
+using support::readBytes;
+using support::runCli;
+using support::TempFolder;
+using support::trackWithInfoBlock;
 
 const std::string Block = "#KX7INFO|Name|Alpha|Laps|53|Split1|0x0040|Split2|2A|#";
 

@@ -18,22 +18,22 @@
 namespace vantor {
 namespace {
 
-using testing::readBytes;
-using testing::TempFolder;
+using support::readBytes;
+using support::TempFolder;
 
 // Runs the tool in the folder, with its temporary files going to tmp.
-testing::ProcessResult cli(const TempFolder& folder, const TempFolder& tmp,
+support::ProcessResult cli(const TempFolder& folder, const TempFolder& tmp,
                            const std::vector<std::string>& arguments) {
-    return testing::runProcess(VANTOR_CLI_PATH, arguments, folder.path(),
-                               testing::temporaryFolderEnvironment(tmp.path()));
+    return support::runProcess(VANTOR_CLI_PATH, arguments, folder.path(),
+                               support::temporaryFolderEnvironment(tmp.path()));
 }
 
-const std::string Magic = formatMagicFile(testing::blockWithEntries(3, 7), Descriptions{});
+const std::string Magic = formatMagicFile(support::blockWithEntries(3, 7), Descriptions{});
 
 TEST(InsertCommandTest, InsertsAsTheDesktopProgramDoes) {
     TempFolder folder;
     TempFolder tmp;
-    const auto original = testing::trackWithArea(testing::filler(40, 1));
+    const auto original = support::trackWithArea(support::filler(40, 1));
     folder.write("t.dat", original);
     folder.write("same.dat", original);
     folder.write("m.md2", Magic);
@@ -42,7 +42,7 @@ TEST(InsertCommandTest, InsertsAsTheDesktopProgramDoes) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
 
-    testing::RecordingMessages messages;
+    support::RecordingMessages messages;
     ASSERT_EQ(InsertMagicFile(folder / "m.md2", folder / "same.dat", BackupChoice::None, messages),
               InsertResult::Inserted);
     EXPECT_EQ(readBytes(folder / "t.dat"), readBytes(folder / "same.dat"));
@@ -59,7 +59,7 @@ TEST(InsertCommandTest, NamesOutsideAsciiAreTakenAsTheyAre) {
                               "es \xC3\xB1.md2";
     TempFolder folder;
     TempFolder tmp;
-    const auto original = testing::trackWithArea(testing::filler(40, 1));
+    const auto original = support::trackWithArea(support::filler(40, 1));
     folder.write(track, original);
     folder.write("same.dat", original);
     folder.write(magic, Magic);
@@ -68,7 +68,7 @@ TEST(InsertCommandTest, NamesOutsideAsciiAreTakenAsTheyAre) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
 
-    testing::RecordingMessages messages;
+    support::RecordingMessages messages;
     ASSERT_EQ(InsertMagicFile(folder / magic, folder / "same.dat", BackupChoice::None, messages),
               InsertResult::Inserted);
     EXPECT_EQ(readBytes(folder / track), readBytes(folder / "same.dat"));
@@ -86,7 +86,7 @@ TEST(InsertCommandTest, RefusalsAndFailuresExitOneAndChangeNothing) {
         int exitCode;
         std::string errStart;
     };
-    const auto good = testing::trackWithArea({});
+    const auto good = support::trackWithArea({});
     const std::string error = "Error: ";
     const Case cases[] = {
         {"MissingMagicFile",
@@ -104,7 +104,7 @@ TEST(InsertCommandTest, RefusalsAndFailuresExitOneAndChangeNothing) {
          1,
          error + std::string(text::NotAMagicFile) + "\n"},
         {"NotATrackFile",
-         testing::trackOf(500, 100, 470),
+         support::trackOf(500, 100, 470),
          Magic,
          {"insert", "t.dat", "m.md2", "--backup"},
          false,
@@ -125,9 +125,9 @@ TEST(InsertCommandTest, RefusalsAndFailuresExitOneAndChangeNothing) {
         TempFolder tmp;
         folder.write("t.dat", c.track);
         folder.write("m.md2", c.magic);
-        testing::ProcessResult result;
+        support::ProcessResult result;
         {
-            std::optional<testing::UnwritableFile> locked;
+            std::optional<support::UnwritableFile> locked;
             if (c.locked) {
                 locked.emplace(folder / "t.dat");
             }

@@ -28,19 +28,19 @@ namespace vantor {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readBytes;
-using testing::runCli;
-using testing::TempFolder;
+using support::readBytes;
+using support::runCli;
+using support::TempFolder;
 
-const MagicBlock Block = testing::blockWithEntries(5, 4);
+const MagicBlock Block = support::blockWithEntries(5, 4);
 const std::string BlockText = formatMagicFile(Block, Descriptions{});
 const std::string StockText =
-    formatMagicFile(MagicBlock(testing::stockBytes(testing::StockRanges[2])), Descriptions{});
+    formatMagicFile(MagicBlock(support::stockBytes(support::StockRanges[2])), Descriptions{});
 
 // A folder holding a track with custom data, a game executable and a settings file.
 void writeInputs(const TempFolder& folder) {
-    folder.write("t.dat", testing::trackWithArea(Block.markedForm()));
-    testing::writeStockExecutable(folder / "KX7_2000.EXE");
+    folder.write("t.dat", support::trackWithArea(Block.markedForm()));
+    support::writeStockExecutable(folder / "KX7_2000.EXE");
     folder.write(
         "s.ini",
         std::string("[config]\r\nkx72000exe=/games/KX7_2000.EXE\r\n[descriptions]\r\ndesc1=Grip\r\n"));
@@ -293,7 +293,7 @@ TEST(OutputFilesTest, AStandardOutputThatCannotBeWrittenFailsTheCommand) {
     };
     TempFolder folder;
     writeInputs(folder);
-    folder.write("t.dat", testing::trackWithAreaAndInfoBlock(Block.markedForm(), "#KX7INFO|Name|Alpha|#"));
+    folder.write("t.dat", support::trackWithAreaAndInfoBlock(Block.markedForm(), "#KX7INFO|Name|Alpha|#"));
     const auto full = folder / "full";
     ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
     for (const Case& c : cases) {
@@ -318,7 +318,7 @@ TEST(OutputFilesTest, ASettingsFileThatCannotBeReadIsRefused) {
     // The desktop program's own settings file, which is a folder here.
     fs::create_directories(folder / "config" / "vantor2000" / "vantor2000.ini");
     const auto fromFolder =
-        testing::runProcess(VANTOR_CLI_PATH, {"stock", "KX7_2000.EXE", "3", "out.md2"}, folder.path(),
+        support::runProcess(VANTOR_CLI_PATH, {"stock", "KX7_2000.EXE", "3", "out.md2"}, folder.path(),
                             {{"XDG_CONFIG_HOME", (folder / "config").string()}});
     EXPECT_EQ(fromFolder.exitCode, 1);
     EXPECT_EQ(fromFolder.err, "Error: " + (folder / "config" / "vantor2000" / "vantor2000.ini").string() +
@@ -326,7 +326,7 @@ TEST(OutputFilesTest, ASettingsFileThatCannotBeReadIsRefused) {
     EXPECT_FALSE(fs::exists(folder / "out.md2"));
 
     // A missing one is normal.
-    const auto none = testing::runProcess(VANTOR_CLI_PATH, {"stock", "KX7_2000.EXE", "3", "out.md2"},
+    const auto none = support::runProcess(VANTOR_CLI_PATH, {"stock", "KX7_2000.EXE", "3", "out.md2"},
                                           folder.path(), {{"XDG_CONFIG_HOME", (folder / "none").string()}});
     EXPECT_EQ(none.exitCode, 0) << none.err;
 }
@@ -340,8 +340,9 @@ TEST(OutputFilesTest, ADescriptionThatWouldCutTheFileIsWrittenWithoutTheByte) {
     const auto result = runCli(folder, {"--settings", "s.ini", "extract", "t.dat", "out.md2"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "Warning: " + text::descriptionBytesDropped(2) + "\n");
-    const MagicCompilation compiled = compileMagicText(readBytes(folder / "out.md2"));
-    EXPECT_EQ(compiled.markedBlock, Block.markedForm());
+    const auto compiled = compileMagicText(readBytes(folder / "out.md2"), "out.md2");
+    ASSERT_TRUE(compiled) << compiled.refusal();
+    EXPECT_EQ(*compiled, Block.markedForm());
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 namespace vantor {
 namespace {
 
-using testing::runCli;
-using testing::TempFolder;
+using support::runCli;
+using support::TempFolder;
 
 struct VersionCase {
     const char* name;

@@ -13,9 +13,9 @@
 namespace vantor {
 namespace {
 
-using testing::readBytes;
-using testing::runCli;
-using testing::TempFolder;
+using support::readBytes;
+using support::runCli;
+using support::TempFolder;
 
 const std::filesystem::path References = VANTOR_REFERENCE_DATA;
 
@@ -53,11 +53,11 @@ TEST(ReferenceOutputsTest, EveryCommandWritesTheCommittedBytes) {
         for (const char* input : {"track.dat", "magic.md2", "info.dat", "settings.ini"}) {
             std::filesystem::copy_file(References / input, folder / input);
         }
-        testing::writeStockExecutable(folder / "KX7_2000.EXE");
+        support::writeStockExecutable(folder / "KX7_2000.EXE");
         const auto result = runCli(folder, c.arguments);
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const std::vector<std::uint8_t> written =
-            c.output == std::string("-") ? testing::bytesOf(result.out) : readBytes(folder / c.output);
+            c.output == std::string("-") ? support::bytesOf(result.out) : readBytes(folder / c.output);
         EXPECT_EQ(written, readBytes(References / c.reference));
     }
 }

@@ -18,10 +18,10 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::readBytes;
-using testing::runCli;
-using testing::TempFolder;
+using support::bytesOf;
+using support::readBytes;
+using support::runCli;
+using support::TempFolder;
 
 struct SetCase {
     const char* assignment;
@@ -40,13 +40,14 @@ const char* const OutOfRange[] = {"7=120", "1=-152", "35=256", "130=-1", "40=655
 
 TEST(SetCommandTest, EditsAMagicDataFileInPlaceInEachEncoding) {
     TempFolder folder;
-    const std::string original = testing::magicText({{1, "0         ; grip  "}, {40, "0 ; x;y"}}, {"1,2"});
+    const std::string original = support::magicText({{1, "0         ; grip  "}, {40, "0 ; x;y"}}, {"1,2"});
     for (const SetCase& c : InRange) {
         folder.write("car.md2", original);
         const auto result = runCli(folder, {"set", "car.md2", c.assignment});
         ASSERT_EQ(result.exitCode, 0) << c.assignment << result.err;
-        const MagicCompilation compiled = compileMagicText(readBytes(folder / "car.md2"));
-        EXPECT_EQ(bareBlockOf(compiled.markedBlock).value(c.number), c.value) << c.assignment;
+        const auto compiled = compileMagicText(readBytes(folder / "car.md2"), "car.md2");
+        ASSERT_TRUE(compiled) << compiled.refusal();
+        EXPECT_EQ(bareBlockOf(*compiled).value(c.number), c.value) << c.assignment;
         // Only the number changed: the line's other bytes and every other line are as they were.
         std::string expected = original;
         std::size_t at = 0;
@@ -60,7 +61,7 @@ TEST(SetCommandTest, EditsAMagicDataFileInPlaceInEachEncoding) {
 
 TEST(SetCommandTest, ChangesATracksBlockAsAnInsertionWould) {
     TempFolder folder;
-    folder.write("monza.dat", testing::trackWithArea(testing::blockWithEntries(3, 5).markedForm()));
+    folder.write("monza.dat", support::trackWithArea(support::blockWithEntries(3, 5).markedForm()));
     std::vector<std::string> arguments = {"set", "monza.dat"};
     for (const SetCase& c : InRange) {
         arguments.push_back(c.assignment);
@@ -78,8 +79,8 @@ TEST(SetCommandTest, ChangesATracksBlockAsAnInsertionWould) {
 
 TEST(SetCommandTest, AValueOutsideItsRangeIsRefusedAndNothingChanges) {
     TempFolder folder;
-    const auto track = testing::trackWithArea(testing::blockWithEntries(3, 5).markedForm());
-    const std::string magic = testing::magicText({});
+    const auto track = support::trackWithArea(support::blockWithEntries(3, 5).markedForm());
+    const std::string magic = support::magicText({});
     folder.write("monza.dat", track);
     folder.write("car.md2", magic);
     for (const char* assignment : OutOfRange) {
@@ -97,8 +98,8 @@ TEST(SetCommandTest, AValueOutsideItsRangeIsRefusedAndNothingChanges) {
 
 TEST(SetCommandTest, BumpTableFromATextFile) {
     TempFolder folder;
-    folder.write("monza.dat", testing::trackWithArea(testing::blockWithEntries(3, 5).markedForm()));
-    folder.write("car.md2", testing::magicText({}, {"9,9"}));
+    folder.write("monza.dat", support::trackWithArea(support::blockWithEntries(3, 5).markedForm()));
+    folder.write("car.md2", support::magicText({}, {"9,9"}));
     folder.write("bumps.txt", "1200,37\n0,0\n40,2\n");
     folder.write("bad.txt", "1200,37\n65535,0\n");
     ASSERT_EQ(runCli(folder, {"set", "monza.dat", "--bump-table", "bumps.txt"}).exitCode, 0);
@@ -109,7 +110,7 @@ TEST(SetCommandTest, BumpTableFromATextFile) {
 
     ASSERT_EQ(runCli(folder, {"set", "car.md2", "3=4", "--bump-table", "bumps.txt"}).exitCode, 0);
     EXPECT_EQ(readBytes(folder / "car.md2"),
-              bytesOf(testing::magicText({{3, "4         ; "}}, {"1200,37", "0,0", "40,2"})));
+              bytesOf(support::magicText({{3, "4         ; "}}, {"1200,37", "0,0", "40,2"})));
 
     const auto refused = runCli(folder, {"set", "car.md2", "--bump-table", "bad.txt"});
     EXPECT_EQ(refused.exitCode, 1);
@@ -122,7 +123,7 @@ TEST(SetCommandTest, BumpTableFromATextFile) {
 // to the terminal as it is.
 TEST(SetCommandTest, ABumpTableLineIsEchoedWithItsControlBytesEscaped) {
     TempFolder folder;
-    folder.write("car.md2", testing::magicText({}, {"9,9"}));
+    folder.write("car.md2", support::magicText({}, {"9,9"}));
     folder.write("bad.txt", "1200,37\n1,\x1b[2J\a\n");
     const auto refused = runCli(folder, {"set", "car.md2", "--bump-table", "bad.txt"});
     EXPECT_EQ(refused.exitCode, 1);
@@ -137,7 +138,7 @@ TEST(SetCommandTest, AFolderWhereAFileIsNamedIsToldAsOneNamingItOnce) {
     std::filesystem::create_directory(folder / "car.md2");
     std::filesystem::create_directory(folder / "monza.dat");
     std::filesystem::create_directory(folder / "bumps.txt");
-    folder.write("real.md2", testing::magicText({}));
+    folder.write("real.md2", support::magicText({}));
     const std::string denied = IoError::textOf(IoError::FileAccessDenied) + " (a folder)\n";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"set", "car.md2", "7=1"}, "Error: car.md2: " + denied},
@@ -157,7 +158,7 @@ TEST(SetCommandTest, AFolderWhereAFileIsNamedIsToldAsOneNamingItOnce) {
 
 TEST(SetCommandTest, UsageErrors) {
     TempFolder folder;
-    folder.write("car.md2", testing::magicText({}));
+    folder.write("car.md2", support::magicText({}));
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"set", "car.md2"},
                                                       {"set", "car.md2", "7"},
                                                       {"set", "car.md2", "131=1"},
@@ -165,7 +166,7 @@ TEST(SetCommandTest, UsageErrors) {
                                                       {"set", "KX7_2000.EXE@5", "7=1"}}) {
         EXPECT_EQ(runCli(folder, arguments).exitCode, 2) << arguments.back();
     }
-    EXPECT_EQ(readBytes(folder / "car.md2"), bytesOf(testing::magicText({})));
+    EXPECT_EQ(readBytes(folder / "car.md2"), bytesOf(support::magicText({})));
 }
 
 } // namespace

@@ -12,19 +12,19 @@
 namespace vantor {
 namespace {
 
-using testing::runCli;
-using testing::TempFolder;
+using support::runCli;
+using support::TempFolder;
 
 // Track 5's stock data, the same block written as a magic data file and inserted into a track.
 class ShowCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::writeStockExecutable(folder / "KX7_2000.EXE");
+        support::writeStockExecutable(folder / "KX7_2000.EXE");
         Descriptions descriptions;
         descriptions[0] = "Grip \"front\"";
         descriptions[129] = "Caf\xE9";
         WriteMagicFile(ReadStockBlock(folder / "KX7_2000.EXE", 5), descriptions, folder / "five.md2");
-        folder.write("five.dat", testing::trackOf(400, 100, 100));
+        folder.write("five.dat", support::trackOf(400, 100, 100));
         ASSERT_EQ(runCli(folder, {"insert", "five.dat", "five.md2"}).exitCode, 0);
     }
     TempFolder folder;
@@ -79,7 +79,7 @@ TEST_F(ShowCommandTest, TextIsATableAndSeveralSourcesAreShownInTurn) {
 }
 
 TEST_F(ShowCommandTest, EverySourceThatCannotBeShownIsNamed) {
-    folder.write("plain.dat", testing::trackOf(400, 100, 100));
+    folder.write("plain.dat", support::trackOf(400, 100, 100));
     const auto result = runCli(folder, {"show", "plain.dat", "gone.md2", "KX7_2000.EXE@18", "five.md2"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err,

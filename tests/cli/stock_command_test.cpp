@@ -11,11 +11,11 @@
 namespace vantor {
 namespace {
 
-using testing::readBytes;
-using testing::runCli;
-using testing::stockBytes;
-using testing::StockRanges;
-using testing::TempFolder;
+using support::readBytes;
+using support::runCli;
+using support::stockBytes;
+using support::StockRanges;
+using support::TempFolder;
 
 // The magic data file that the desktop command writes for a track.
 std::vector<std::uint8_t> stockFile(int track) {
@@ -26,7 +26,7 @@ std::vector<std::uint8_t> stockFile(int track) {
 
 TEST(StockCommandTest, TrackNumbersAreReadByTheStrictConversion) {
     TempFolder folder;
-    testing::writeStockExecutable(folder / "KX7_2000.EXE");
+    support::writeStockExecutable(folder / "KX7_2000.EXE");
     struct Case {
         std::string number;
         int track; // 0 when refused
@@ -54,7 +54,7 @@ TEST(StockCommandTest, TrackNumbersAreReadByTheStrictConversion) {
 
 TEST(StockCommandTest, WritesTheNamedOutputAndOverwritesAnEarlierFile) {
     TempFolder folder;
-    testing::writeStockExecutable(folder / "game.exe");
+    support::writeStockExecutable(folder / "game.exe");
     folder.write("out.md2", std::string("older contents"));
     const auto result = runCli(folder, {"stock", "game.exe", "6", "out.md2"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -65,7 +65,7 @@ TEST(StockCommandTest, WritesTheNamedOutputAndOverwritesAnEarlierFile) {
 
 TEST(StockCommandTest, FailuresWriteNothing) {
     TempFolder folder;
-    testing::writeStockExecutable(folder / "short.exe", StockRanges.back().offset + 10);
+    support::writeStockExecutable(folder / "short.exe", StockRanges.back().offset + 10);
     const auto beyond = runCli(folder, {"stock", "short.exe", "17"});
     EXPECT_EQ(beyond.exitCode, 1);
     EXPECT_EQ(beyond.err, "Error: short.exe: Read beyond end of file\n");

@@ -37,9 +37,9 @@ namespace vantor {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readBytes;
-using testing::RecordingMessages;
-using testing::TempFolder;
+using support::readBytes;
+using support::RecordingMessages;
+using support::TempFolder;
 using Bytes = std::vector<std::uint8_t>;
 using Snapshot = std::map<std::string, Bytes>;
 
@@ -58,10 +58,10 @@ struct Operation {
 const std::string SettingsText =
     "[config]\r\nkx72000exe=/old\r\n[descriptions]\r\ndesc1=Grip\r\ndesc7=Top speed\r\n";
 
-const std::string MagicText = formatMagicFile(testing::blockWithEntries(6, 3), Descriptions{});
+const std::string MagicText = formatMagicFile(support::blockWithEntries(6, 3), Descriptions{});
 
 Bytes trackWithBrokenChecksum() {
-    Bytes track = testing::trackWithArea(testing::filler(20, 2));
+    Bytes track = support::trackWithArea(support::filler(20, 2));
     track.back() ^= 0x5A;
     return track;
 }
@@ -116,7 +116,7 @@ bool standardOutput(const TempFolder&, Messages&) {
 const Operation Operations[] = {
     {"Insertion",
      [](const TempFolder& folder) {
-         folder.write("t.dat", testing::trackWithArea(testing::filler(20, 2)));
+         folder.write("t.dat", support::trackWithArea(support::filler(20, 2)));
          folder.write("m.md2", MagicText);
      },
      [](const TempFolder& folder, Messages& messages) {
@@ -124,7 +124,7 @@ const Operation Operations[] = {
      }},
     {"InsertionWithBackup",
      [](const TempFolder& folder) {
-         folder.write("t.dat", testing::trackWithArea(testing::filler(20, 2)));
+         folder.write("t.dat", support::trackWithArea(support::filler(20, 2)));
          folder.write("t.bak", std::string("an older backup"));
          folder.write("m.md2", MagicText);
      },
@@ -133,21 +133,21 @@ const Operation Operations[] = {
      }},
     {"InfoSave",
      [](const TempFolder& folder) {
-         folder.write("t.dat", testing::trackWithInfoBlock("#KX7INFO|Name|Alpha|Laps|53|#"));
+         folder.write("t.dat", support::trackWithInfoBlock("#KX7INFO|Name|Alpha|Laps|53|#"));
      },
      infoSave},
     {"ChecksumRenewal", [](const TempFolder& folder) { folder.write("t.dat", trackWithBrokenChecksum()); },
-     [](const TempFolder& folder, Messages&) { return renewStoredChecksum(folder / "t.dat"); }},
+     [](const TempFolder& folder, Messages&) { return renewTrackChecksum(folder / "t.dat"); }},
     {"Extraction",
      [](const TempFolder& folder) {
-         folder.write("t.dat", testing::trackWithArea(testing::blockWithEntries(4, 9).markedForm()));
+         folder.write("t.dat", support::trackWithArea(support::blockWithEntries(4, 9).markedForm()));
          folder.write("out.md2", std::string("an older magic data file"));
          folder.write("s.ini", SettingsText);
      },
      extraction},
     {"StockData",
      [](const TempFolder& folder) {
-         testing::writeStockExecutable(folder / "KX7_2000.EXE");
+         support::writeStockExecutable(folder / "KX7_2000.EXE");
          folder.write("s.ini", SettingsText);
      },
      stockData},
@@ -205,7 +205,7 @@ protected:
 
     TempFolder folder;
     TempFolder tmp;
-    testing::TmpDirOverride tmpDir{tmp.path()};
+    support::TmpDirOverride tmpDir{tmp.path()};
 };
 
 TEST_F(FaultInjectionTest, EveryFailingCallLeavesOldOrWholeNewFilesAndNothingElse) {

@@ -2,7 +2,7 @@
 
 #include "core/platform/io_error.hpp"
 
-namespace vantor::testing {
+namespace vantor::support {
 
 // The code of the IoError the operation raises, 0 when it raises none.
 int errorCodeOf(auto&& operation) {
@@ -14,4 +14,4 @@ int errorCodeOf(auto&& operation) {
     return 0;
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

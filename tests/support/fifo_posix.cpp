@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 bool makeFifo(const std::filesystem::path& path) {
     return ::mkfifo(path.c_str(), 0644) == 0;
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

@@ -1,9 +1,9 @@
 #include "tests/support/fifo.hpp"
 
-namespace vantor::testing {
+namespace vantor::support {
 
 bool makeFifo(const std::filesystem::path&) {
     return false;
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

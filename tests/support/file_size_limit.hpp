@@ -2,13 +2,15 @@
 
 #include <cstdint>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 // Limits the size of files this process may write, as a full disk would, for as long as it lives.
-// POSIX only (setrlimit): Windows has no such limit, and the tests that need one are left out of
-// its build.
+// POSIX only (setrlimit): Windows has no such limit, and a test that needs one skips itself there.
 class FileSizeLimit {
 public:
+    // False where the system has no per-process limit to set.
+    static bool available();
+
     explicit FileSizeLimit(std::uint64_t bytes);
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
@@ -20,4 +22,4 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
-} // namespace vantor::testing
+} // namespace vantor::support

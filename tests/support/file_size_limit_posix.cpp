@@ -4,7 +4,11 @@
 
 #include <sys/resource.h>
 
-namespace vantor::testing {
+namespace vantor::support {
+
+bool FileSizeLimit::available() {
+    return true;
+}
 
 FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
     rlimit limit{};
@@ -23,4 +27,4 @@ FileSizeLimit::~FileSizeLimit() {
     std::signal(SIGXFSZ, previousHandler_);
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

@@ -2,14 +2,18 @@
 
 #include <stdexcept>
 
-namespace vantor::testing {
+namespace vantor::support {
 
-// The tests that take a limit are filtered out of the Windows build (tests/CMakeLists.txt); one
-// that slips through fails here instead of running unlimited and passing for the wrong reason.
+bool FileSizeLimit::available() {
+    return false;
+}
+
+// A test that takes a limit without asking fails here instead of running unlimited and passing for
+// the wrong reason.
 FileSizeLimit::FileSizeLimit(std::uint64_t) {
     throw std::logic_error("Windows has no per-process file size limit");
 }
 
 FileSizeLimit::~FileSizeLimit() = default;
 
-} // namespace vantor::testing
+} // namespace vantor::support

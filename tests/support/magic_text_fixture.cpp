@@ -2,7 +2,7 @@
 
 #include "core/formats/magic_block.hpp"
 
-namespace vantor::testing {
+namespace vantor::support {
 
 std::string magicText(const std::vector<std::pair<int, std::string>>& valueLines,
                       const std::vector<std::string>& bumpLines) {
@@ -21,4 +21,4 @@ std::string magicText(const std::vector<std::pair<int, std::string>>& valueLines
     return text;
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

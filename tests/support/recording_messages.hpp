@@ -6,7 +6,7 @@
 
 #include "core/messages/messages.hpp"
 
-namespace vantor::testing {
+namespace vantor::support {
 
 // Keeps every message told, in order.
 class RecordingMessages : public Messages {
@@ -17,4 +17,4 @@ public:
     std::vector<std::pair<MessageKind, std::string>> shown;
 };
 
-} // namespace vantor::testing
+} // namespace vantor::support

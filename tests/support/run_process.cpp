@@ -2,7 +2,7 @@
 
 #include "tests/support/temp_folder.hpp"
 
-namespace vantor::testing {
+namespace vantor::support {
 
 ProcessResult capturedResult(int exitCode, const std::filesystem::path& outPath,
                              const std::filesystem::path& errPath) {
@@ -15,4 +15,4 @@ ProcessResult capturedResult(int exitCode, const std::filesystem::path& outPath,
     return result;
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

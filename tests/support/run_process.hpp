@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 struct ProcessResult {
     int exitCode = -1;
@@ -24,4 +24,4 @@ ProcessResult runProcess(const std::filesystem::path& program, const std::vector
 ProcessResult capturedResult(int exitCode, const std::filesystem::path& outPath,
                              const std::filesystem::path& errPath);
 
-} // namespace vantor::testing
+} // namespace vantor::support

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace vantor::testing {
+namespace vantor::support {
 
 ProcessResult runProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::filesystem::path& workingFolder,
@@ -58,4 +58,4 @@ ProcessResult runProcess(const std::filesystem::path& program, const std::vector
     return capturedResult(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), outPath, errPath);
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

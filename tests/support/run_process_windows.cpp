@@ -6,7 +6,7 @@
 
 #include "tests/support/temp_folder.hpp"
 
-namespace vantor::testing {
+namespace vantor::support {
 
 namespace {
 
@@ -120,4 +120,4 @@ ProcessResult runProcess(const std::filesystem::path& program, const std::vector
     return capturedResult(static_cast<int>(exitCode), outPath, errPath);
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

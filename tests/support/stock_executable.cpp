@@ -4,7 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 std::vector<std::uint8_t> stockBytes(const StockRange& range) {
     std::vector<std::uint8_t> bytes(range.size);
@@ -36,4 +36,4 @@ void writeStockExecutable(const std::filesystem::path& path, std::uint64_t size)
     }
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 // Where the game keeps each track's stock block, written out here on its own so that a wrong
 // entry in the program's table shows up as wrong bytes.
@@ -45,4 +45,4 @@ std::vector<std::uint8_t> stockBytes(const StockRange& range);
 // Creates a sparse file of the given size holding stockBytes in every range, as far as it fits.
 void writeStockExecutable(const std::filesystem::path& path, std::uint64_t size = GameExeSize);
 
-} // namespace vantor::testing
+} // namespace vantor::support

@@ -8,7 +8,7 @@
 
 #include "core/platform/platform.hpp"
 
-namespace vantor::testing {
+namespace vantor::support {
 
 TempFolder::TempFolder() {
     // A name nobody holds yet: create_directory reports a folder that was there already.
@@ -72,4 +72,4 @@ std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TempFolder {
@@ -32,4 +32,4 @@ private:
 std::vector<std::uint8_t> bytesOf(std::string_view text);
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& path);
 
-} // namespace vantor::testing
+} // namespace vantor::support

@@ -4,7 +4,7 @@
 
 #include "core/platform/platform.hpp"
 
-namespace vantor::testing {
+namespace vantor::support {
 
 std::map<std::string, std::string> temporaryFolderEnvironment(const std::filesystem::path& folder) {
     std::map<std::string, std::string> environment;
@@ -28,4 +28,4 @@ TmpDirOverride::~TmpDirOverride() {
     }
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 // The environment variables through which the system names its temporary folder: TMPDIR, or TMP
 // and TEMP on Windows.
@@ -31,4 +31,4 @@ private:
 // Sets an environment variable of this process; no value removes it.
 void setEnvironmentVariable(const std::string& name, const std::optional<std::string>& value);
 
-} // namespace vantor::testing
+} // namespace vantor::support

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 std::vector<std::string> temporaryFolderVariables() {
     return {"TMPDIR"};
@@ -16,4 +16,4 @@ void setEnvironmentVariable(const std::string& name, const std::optional<std::st
     }
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

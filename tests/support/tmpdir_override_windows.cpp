@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 std::vector<std::string> temporaryFolderVariables() {
     return {"TMP", "TEMP"};
@@ -13,4 +13,4 @@ void setEnvironmentVariable(const std::string& name, const std::optional<std::st
     ::_putenv_s(name.c_str(), value ? value->c_str() : "");
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

@@ -5,7 +5,7 @@
 #include "core/formats/track_checksum.hpp"
 #include "core/util/little_endian.hpp"
 
-namespace vantor::testing {
+namespace vantor::support {
 
 std::vector<std::uint8_t> filler(std::size_t count, std::uint8_t seed) {
     std::vector<std::uint8_t> bytes(count);
@@ -68,4 +68,4 @@ MagicBlock blockWithEntries(std::size_t entries, std::int32_t seed) {
     return MagicBlock(bytes);
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

@@ -7,7 +7,7 @@
 
 #include "core/formats/magic_block.hpp"
 
-namespace vantor::testing {
+namespace vantor::support {
 
 // Bytes that differ from their neighbours, so that a shifted or repeated range shows.
 std::vector<std::uint8_t> filler(std::size_t count, std::uint8_t seed);
@@ -31,4 +31,4 @@ std::vector<std::uint8_t> trackWithAreaAndInfoBlock(const std::vector<std::uint8
 // A block with every value set from seed and `entries` bump entries, none of them 65535.
 MagicBlock blockWithEntries(std::size_t entries, std::int32_t seed);
 
-} // namespace vantor::testing
+} // namespace vantor::support

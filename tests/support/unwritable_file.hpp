@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 // Makes a file read-only for as long as it lives, in a way the program's own clearing of the
 // read-only flag does not undo: on POSIX systems the file is also marked immutable for root, whom
@@ -21,4 +21,4 @@ private:
     void* holder_ = nullptr;
 };
 
-} // namespace vantor::testing
+} // namespace vantor::support

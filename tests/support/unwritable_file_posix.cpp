@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 namespace {
 
@@ -43,4 +43,4 @@ UnwritableFile::~UnwritableFile() {
     ::chmod(path_.c_str(), 0644);
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace vantor::testing {
+namespace vantor::support {
 
 UnwritableFile::UnwritableFile(std::filesystem::path path)
     : path_(std::move(path)) {
@@ -23,4 +23,4 @@ UnwritableFile::~UnwritableFile() {
                                  std::filesystem::perm_options::add, ignored);
 }
 
-} // namespace vantor::testing
+} // namespace vantor::support

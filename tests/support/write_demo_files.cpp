@@ -64,7 +64,7 @@ void writeExecutable(const fs::path& path) {
 }
 
 void writeTrack(const fs::path& path, const fs::path& exe) {
-    const std::vector<std::uint8_t> plain = testing::trackWithArea(testing::filler(8, 50), 2000);
+    const std::vector<std::uint8_t> plain = support::trackWithArea(support::filler(8, 50), 2000);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(plain.data()), std::streamsize(plain.size()));
     MagicBlock block = ReadStockBlock(exe, DemoTrack);

@@ -7,7 +7,7 @@
 #include "app/editor/magic_document.hpp"
 #include "tests/support/track_fixture.hpp"
 
-using namespace vantor::testing;
+using namespace vantor::support;
 using vantor::BumpEntry;
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "tests/support/track_fixture.hpp"
 
-using namespace vantor::testing;
+using namespace vantor::support;
 using vantor::BumpEntry;
 
 namespace {

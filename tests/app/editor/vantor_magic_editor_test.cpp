@@ -35,7 +35,7 @@
 #include "core/platform/file_system.hpp"
 #include "core/util/little_endian.hpp"
 #include "tests/app/caption_fit.hpp"
-#include "tests/app/fake_desktop_services.hpp"
+#include "tests/app/fake_dialog_services.hpp"
 #include "tests/support/magic_text_fixture.hpp"
 #include "tests/support/recording_messages.hpp"
 #include "tests/support/run_process.hpp"
@@ -43,7 +43,7 @@
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/track_fixture.hpp"
 
-using namespace vantor::testing;
+using namespace vantor::support;
 namespace fs = std::filesystem;
 
 namespace {
@@ -58,7 +58,7 @@ std::vector<std::uint8_t> trackWithBlock(std::int32_t seed) {
     const vantor::MagicBlock block = blockWithEntries(3, seed);
     const auto marked = block.markedForm();
     const auto plan = vantor::planSplice(plain, marked.size());
-    return vantor::spliced(plain, marked, *plan.splice);
+    return vantor::spliced(plain, marked, *plan);
 }
 
 vantor::SourceName fileSource(const fs::path& file) {
@@ -94,7 +94,7 @@ class VantorMagicEditorTest : public QObject {
 private slots:
     void init() {
         files_.emplace();
-        services_ = std::make_unique<FakeDesktopServices>();
+        services_ = std::make_unique<FakeDialogServices>();
         backup_ = vantor::BackupChoice::None;
     }
     void cleanup() {
@@ -133,8 +133,7 @@ private slots:
         expected.setValue(7, -42);
         expected.setValue(40, 65535);
         const auto marked = expected.markedForm();
-        QVERIFY(saved ==
-                vantor::spliced(original, marked, *vantor::planSplice(original, marked.size()).splice));
+        QVERIFY(saved == vantor::spliced(original, marked, *vantor::planSplice(original, marked.size())));
         // What the command-line tool then reports is what the editor shows.
         const ProcessResult shown =
             runProcess(VANTOR_CLI_PATH, {"show", track.string(), "--json"}, files_->path());
@@ -229,7 +228,7 @@ private slots:
         }
         QCOMPARE(readBytes(track) != original, saves);
         if (saves) {
-            QCOMPARE(vantor::loadSource(fileSource(track)).source->block.value(3), 1);
+            QCOMPARE(vantor::loadSource(fileSource(track))->block.value(3), 1);
         }
     }
 
@@ -337,7 +336,7 @@ private slots:
         const auto exe = *files_ / "KX7_2000.EXE";
         writeStockExecutable(exe);
         const auto load = vantor::loadSource({vantor::SourceKind::StockData, exe, 5, exe.string() + "@5"});
-        showEditor(new TFMagicEditor(*load.source, context(exe.string())));
+        showEditor(new TFMagicEditor(*load, context(exe.string())));
         QCOMPARE(editor_->windowTitle(), QStringLiteral("Magic data - KX7_2000.EXE track 5"));
         QVERIFY(editor_->findingsList->isHidden());
         const auto target = *files_ / "out.md2";
@@ -350,8 +349,8 @@ private slots:
         QCOMPARE(services_->saves[0].defaultSuffix, QStringLiteral("md2"));
         QCOMPARE(editor_->windowTitle(), QStringLiteral("Magic data - out.md2"));
         const auto written = vantor::loadSource(fileSource(target));
-        QCOMPARE(written.source->block.value(1), 0);
-        QCOMPARE(written.source->block.bumpTable(), load.source->block.bumpTable());
+        QCOMPARE(written->block.value(1), 0);
+        QCOMPARE(written->block.bumpTable(), load->block.bumpTable());
         QVERIFY(readBytes(exe).size() == vantor::ExpectedExeSize);
     }
 
@@ -366,9 +365,9 @@ private slots:
         mine.setValue(60, stock.value(60) + 1);
         auto marked = mine.markedForm();
         const auto plain = plainTrack();
-        const auto track = files_->write(
-            "t.dat", vantor::spliced(plain, marked, *vantor::planSplice(plain, marked.size()).splice));
-        showEditor(new TFMagicEditor(*vantor::loadSource(fileSource(track)).source, context(exe.string())));
+        const auto track =
+            files_->write("t.dat", vantor::spliced(plain, marked, *vantor::planSplice(plain, marked.size())));
+        showEditor(new TFMagicEditor(*vantor::loadSource(fileSource(track)), context(exe.string())));
         QVERIFY(editor_->valuesView->isColumnHidden(MagicValuesModel::OtherValue));
         QVERIFY(!editor_->copyFromOtherAction->isEnabled());
         services_->inputAnswers.push_back(QStringLiteral("5"));
@@ -507,7 +506,7 @@ private slots:
         for (int k = 1; k <= vantor::MagicValueCount; ++k) {
             described.descriptions[static_cast<std::size_t>(k - 1)] = "setting " + std::to_string(k);
         }
-        showEditor(new TFMagicEditor(*vantor::loadSource(fileSource(files_->write("m.md2", text))).source,
+        showEditor(new TFMagicEditor(*vantor::loadSource(fileSource(files_->write("m.md2", text))),
                                      std::move(described)));
         QVERIFY(editor_->findingsList->count() > 1);
         QVERIFY2(editor_->findingsList->item(0)->text().startsWith(
@@ -615,7 +614,7 @@ private slots:
         QCOMPARE(services_->questions.size(), 1u);
         QVERIFY(services_->questions[0].text.contains(qPath(existing)));
         if (answer == QMessageBox::Yes) {
-            QCOMPARE(vantor::loadSource(fileSource(existing)).source->block.value(3), 1);
+            QCOMPARE(vantor::loadSource(fileSource(existing))->block.value(3), 1);
             QCOMPARE(editor_->windowTitle(), QStringLiteral("Magic data - old.md2"));
         } else {
             QCOMPARE(readBytes(existing), std::vector<std::uint8_t>({'m', 'i', 'n', 'e', '\r', '\n'}));
@@ -792,14 +791,14 @@ private slots:
             // Saved from now on over what was read again.
             typeValue(*editor_, 3, "2");
             QVERIFY(editor_->save());
-            QCOMPARE(vantor::loadSource(fileSource(path)).source->block.value(4), 77);
+            QCOMPARE(vantor::loadSource(fileSource(path))->block.value(4), 77);
             return;
         }
         QCOMPARE(editor_->document().value(3), 1);
         QVERIFY(editor_->windowTitle().endsWith(" *"));
         services_->saveAnswers.push_back(qPath(*files_ / "kept.md2"));
         QVERIFY(editor_->saveAsMagicFile());
-        QCOMPARE(vantor::loadSource(fileSource(*files_ / "kept.md2")).source->block.value(3), 1);
+        QCOMPARE(vantor::loadSource(fileSource(*files_ / "kept.md2"))->block.value(3), 1);
     }
 
     // Nothing is clipped, with the platform's font or a large one: captions fit, and the table
@@ -830,8 +829,8 @@ private:
     }
     void open(const fs::path& file) {
         auto load = vantor::loadSource(fileSource(file));
-        QVERIFY(load.source.has_value());
-        showEditor(new TFMagicEditor(std::move(*load.source), context()));
+        QVERIFY(load);
+        showEditor(new TFMagicEditor(std::move(*load), context()));
     }
     // Shown and active, as the window's shortcuts need.
     void showEditor(TFMagicEditor* editor) {
@@ -841,7 +840,7 @@ private:
     }
 
     std::optional<TempFolder> files_;
-    std::unique_ptr<FakeDesktopServices> services_;
+    std::unique_ptr<FakeDialogServices> services_;
     QPointer<TFMagicEditor> editor_;
     vantor::BackupChoice backup_ = vantor::BackupChoice::None;
 };

@@ -7,10 +7,10 @@
 #include <QToolButton>
 
 #include "app/services/text_conversion.hpp"
-#include "tests/app/fake_desktop_services.hpp"
+#include "tests/app/fake_dialog_services.hpp"
 #include "tests/support/temp_folder.hpp"
 
-using vantor::testing::TempFolder;
+using vantor::support::TempFolder;
 
 namespace {
 
@@ -135,7 +135,7 @@ private slots:
     }
 
     void confirmedBrowseRaisesAfterDialogBeforeTheChange() {
-        FakeDesktopServices services;
+        FakeDialogServices services;
         const QString chosen = qPath(*folder_ / "My Tracks/a b.dat");
         services.openAnswers.push_back(chosen);
         TFilenameEdit edit;
@@ -159,7 +159,7 @@ private slots:
     }
 
     void browseStartsInTheFolderOfTheCurrentName() {
-        FakeDesktopServices services;
+        FakeDialogServices services;
         TFilenameEdit edit;
         edit.setInitialDir("/start/");
         edit.setFileName(qPath(*folder_ / "plain.dat"));
@@ -169,7 +169,7 @@ private slots:
     }
 
     void cancelledBrowseKeepsTheText() {
-        FakeDesktopServices services;
+        FakeDialogServices services;
         TFilenameEdit edit;
         edit.setFileName("/t/my track.dat");
         EventRecorder recorder(edit);
@@ -198,7 +198,7 @@ private slots:
         QFETCH(std::optional<QString>, replaceName);
         QFETCH(std::optional<bool>, replaceAction);
         QFETCH(QString, text);
-        FakeDesktopServices services;
+        FakeDialogServices services;
         services.openAnswers.push_back("/t/chosen.dat");
         TFilenameEdit edit;
         edit.setFileName("/t/old.dat");
@@ -210,7 +210,7 @@ private slots:
     }
 
     void refusedBrowsedNameIsShownAsAnError() {
-        FakeDesktopServices services;
+        FakeDialogServices services;
         services.openAnswers.push_back("/t/a|b.dat");
         TFilenameEdit edit;
         edit.setFileName("/t/old.dat");

@@ -12,8 +12,8 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::magicText;
+using support::bytesOf;
+using support::magicText;
 
 struct ExpectedFinding {
     int line;

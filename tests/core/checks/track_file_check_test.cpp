@@ -14,8 +14,8 @@
 namespace vantor {
 namespace {
 
-using testing::blockWithEntries;
-using testing::trackWithArea;
+using support::blockWithEntries;
+using support::trackWithArea;
 
 // trackWithArea puts the magic data area at file offset 132.
 constexpr std::uint64_t AreaStart = 132;
@@ -69,7 +69,7 @@ std::vector<TrackCase> trackCases() {
     unreadableInfo[unreadableInfo.size() - 5] = '#';
     renewTrackChecksum(unreadableInfo);
 
-    std::vector<std::uint8_t> tooShort = testing::filler(20, 3);
+    std::vector<std::uint8_t> tooShort = support::filler(20, 3);
     renewTrackChecksum(tooShort);
 
     return {
@@ -124,7 +124,7 @@ TEST_P(TrackFileCheckTest, FindsWhatWouldReadWrong) {
 // The file is read only in pieces: the header, the area, the end and the checksum as it streams.
 TEST_P(TrackFileCheckTest, ReadingTheFileInPiecesFindsTheSame) {
     const TrackCase& c = GetParam();
-    testing::TempFolder folder;
+    support::TempFolder folder;
     folder.write("monza.dat", c.track);
     EXPECT_EQ(checkTrackFile(folder.path() / "monza.dat", "monza.dat"),
               checkTrackContents(c.track, "monza.dat"));
@@ -137,7 +137,7 @@ TEST(TrackFileCheckTest, LongInfoBlockIsReadWhole) {
     std::copy(block.begin(), block.end(),
               track.end() - static_cast<std::ptrdiff_t>(ChecksumSize + block.size()));
     renewTrackChecksum(track);
-    testing::TempFolder folder;
+    support::TempFolder folder;
     folder.write("monza.dat", track);
     const std::vector<Finding> findings = checkTrackFile(folder.path() / "monza.dat", "monza.dat");
     EXPECT_EQ(findings, std::vector<Finding>{}) << findings.front().message;

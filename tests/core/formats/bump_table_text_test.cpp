@@ -19,9 +19,9 @@ struct BumpTextCase {
 class BumpTableTextTest : public ::testing::TestWithParam<BumpTextCase> {};
 
 TEST_P(BumpTableTextTest, ReadsFirstSecondLinesStrictly) {
-    const BumpTableText parsed = parseBumpTableText(testing::bytesOf(GetParam().text));
-    EXPECT_EQ(parsed.entries, GetParam().entries);
-    EXPECT_EQ(parsed.refusal.empty(), GetParam().entries.has_value()) << parsed.refusal;
+    const Refusable<std::vector<BumpEntry>> parsed = parseBumpTableText(support::bytesOf(GetParam().text));
+    EXPECT_EQ(parsed ? std::optional(*parsed) : std::nullopt, GetParam().entries);
+    EXPECT_EQ(parsed.refusal().empty(), GetParam().entries.has_value()) << parsed.refusal();
 }
 
 using Entries = std::vector<BumpEntry>;
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(BumpTableTextTest, RefusalNamesTheLine) {
-    EXPECT_EQ(parseBumpTableText(testing::bytesOf("1,2\n\n3;4\n")).refusal,
+    EXPECT_EQ(parseBumpTableText(support::bytesOf("1,2\n\n3;4\n")).refusal(),
               "line 3 \"3;4\" is not FIRST,SECOND with two whole numbers from 0 to 65534");
 }
 

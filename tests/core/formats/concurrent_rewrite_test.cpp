@@ -25,9 +25,9 @@
 namespace vantor {
 namespace {
 
-using testing::readBytes;
-using testing::RecordingMessages;
-using testing::TempFolder;
+using support::readBytes;
+using support::RecordingMessages;
+using support::TempFolder;
 using Bytes = std::vector<std::uint8_t>;
 
 // Runs work in a child process; its result is the exit code, 99 for an exception.
@@ -52,19 +52,19 @@ int exitCodeOf(pid_t child) {
 
 // A track that planning accepts, whose checksum holds and whose info block is found.
 bool whole(const Bytes& track) {
-    return planSplice(track, 0).splice && storedTrackChecksum(track) == computeTrackChecksum(track) &&
+    return planSplice(track, 0) && storedTrackChecksum(track) == computeTrackChecksum(track) &&
            parseInfoBlock(track).has_value();
 }
 
 Bytes markedBlock(int round) {
-    return testing::blockWithEntries(static_cast<std::size_t>(round % 7), round).markedForm();
+    return support::blockWithEntries(static_cast<std::size_t>(round % 7), round).markedForm();
 }
 
 TEST(ConcurrentRewriteTest, TwoProcessesRewritingOneTrackKeepEveryUpdate) {
     constexpr int Rounds = 30;
     TempFolder folder;
     const auto track = folder.write(
-        "t.dat", testing::trackWithAreaAndInfoBlock(testing::filler(20, 2), "#KX7INFO|Laps|0|#"));
+        "t.dat", support::trackWithAreaAndInfoBlock(support::filler(20, 2), "#KX7INFO|Laps|0|#"));
 
     const pid_t inserter = inChild([&] {
         RecordingMessages messages;
@@ -115,7 +115,7 @@ TEST(ConcurrentRewriteTest, TwoProcessesSettingDifferentValuesKeepEveryUpdate) {
     constexpr int Rounds = 40;
     TempFolder folder;
     const auto track =
-        folder.write("t.dat", testing::trackWithAreaAndInfoBlock(markedBlock(3), "#KX7INFO|Laps|0|#"));
+        folder.write("t.dat", support::trackWithAreaAndInfoBlock(markedBlock(3), "#KX7INFO|Laps|0|#"));
     RecordingMessages messages;
     const ValueChange zeros[] = {{1, 0}, {2, 0}};
     ASSERT_EQ(SetTrackValues(track, zeros, std::nullopt, messages), EditResult::Changed);
@@ -148,7 +148,7 @@ TEST(ConcurrentRewriteTest, TwoProcessesSettingDifferentValuesKeepEveryUpdate) {
 // the file it first opened.
 TEST(ConcurrentRewriteTest, ARewriteThatWaitedWorksOnTheTrackThatReplacedTheOldOne) {
     TempFolder folder;
-    const Bytes original = testing::trackWithAreaAndInfoBlock(testing::filler(20, 2), "#KX7INFO|Laps|1|#");
+    const Bytes original = support::trackWithAreaAndInfoBlock(support::filler(20, 2), "#KX7INFO|Laps|1|#");
     const auto track = folder.write("t.dat", original);
     const Bytes marked = markedBlock(4);
 
@@ -173,7 +173,7 @@ TEST(ConcurrentRewriteTest, ARewriteThatWaitedWorksOnTheTrackThatReplacedTheOldO
 
         InfoList laps;
         laps.append("Laps=2");
-        held.replace(withInfoBlock(held.read(), laps, parseInfoBlock(original)->start), "track file");
+        held.replace(*withInfoBlock(held.read(), laps, parseInfoBlock(original)->start), "track file");
     }
     ::close(go[0]);
     ::close(go[1]);

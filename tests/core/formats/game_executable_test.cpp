@@ -7,6 +7,7 @@
 #include "core/formats/magic_file.hpp"
 #include "core/platform/io_error.hpp"
 #include "tests/support/error_code_of.hpp"
+#include "tests/support/fifo.hpp"
 #include "tests/support/recording_messages.hpp"
 #include "tests/support/stock_executable.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -15,13 +16,13 @@
 namespace vantor {
 namespace {
 
-using testing::errorCodeOf;
-using testing::readBytes;
-using testing::RecordingMessages;
-using testing::stockBytes;
-using testing::StockRanges;
-using testing::TempFolder;
-using testing::writeStockExecutable;
+using support::errorCodeOf;
+using support::readBytes;
+using support::RecordingMessages;
+using support::stockBytes;
+using support::StockRanges;
+using support::TempFolder;
+using support::writeStockExecutable;
 
 const std::string WrongSizeNote =
     "This file doesn't appear to be the right one.\r\n\r\nVantor only works with the "
@@ -47,14 +48,14 @@ TEST(GameExecutableTest, EveryTracksStockFileHoldsItsRangeWithoutTheOddLastWord)
         WriteMagicFile(block, Descriptions{}, folder / name);
         // Compiled back, the file gives the value area and the whole entries alone: the odd word
         // was not printed as an entry of its own.
-        const MagicCompilation compiled = compileMagicText(readBytes(folder / name));
-        ASSERT_EQ(compiled.outcome, MagicCompilation::Outcome::Compiled);
+        const auto compiled = compileMagicText(readBytes(folder / name), name);
+        ASSERT_TRUE(compiled) << compiled.refusal();
         std::vector<std::uint8_t> marked(MagicMarker.begin(), MagicMarker.end());
         marked.insert(marked.end(), expected.begin(),
                       expected.begin() +
                           static_cast<std::ptrdiff_t>(ValueAreaSize + BumpEntrySize * range.bumpEntries));
         marked.insert(marked.end(), {0xFF, 0xFF});
-        EXPECT_EQ(compiled.markedBlock, marked);
+        EXPECT_EQ(*compiled, marked);
     }
 }
 
@@ -82,9 +83,9 @@ TEST(GameExecutableTest, OnlyTheExpectedSizePassesTheCheckSilently) {
         bool noted;
     };
     const Case cases[] = {
-        {"expected size", testing::GameExeSize, false},
-        {"one byte short", testing::GameExeSize - 1, true},
-        {"one byte more", testing::GameExeSize + 1, true},
+        {"expected size", support::GameExeSize, false},
+        {"one byte short", support::GameExeSize - 1, true},
+        {"one byte more", support::GameExeSize + 1, true},
         {"empty", 0, true},
     };
     for (const Case& c : cases) {
@@ -102,7 +103,7 @@ TEST(GameExecutableTest, OnlyTheExpectedSizePassesTheCheckSilently) {
         }
     }
     // A wrong size is a note only: the stock blocks still read.
-    writeStockExecutable(folder / "big.exe", testing::GameExeSize + 1);
+    writeStockExecutable(folder / "big.exe", support::GameExeSize + 1);
     EXPECT_EQ(ReadStockBlock(folder / "big.exe", 6).bytes(), stockBytes(StockRanges[5]));
 
     RecordingMessages messages;
@@ -114,7 +115,7 @@ TEST(GameExecutableTest, OnlyTheExpectedSizePassesTheCheckSilently) {
 TEST(GameExecutableTest, TheExecutableIsOnlyRead) {
     TempFolder folder;
     const auto exe = folder / "KX7_2000.EXE";
-    writeStockExecutable(exe, testing::GameExeSize + 2);
+    writeStockExecutable(exe, support::GameExeSize + 2);
     using std::filesystem::perms;
     std::filesystem::permissions(exe, perms::owner_read | perms::group_read);
     const perms permissions = std::filesystem::status(exe).permissions();
@@ -128,10 +129,20 @@ TEST(GameExecutableTest, TheExecutableIsOnlyRead) {
     EXPECT_EQ(readBytes(exe), before);
 
     // A file that cannot be opened for writing at all is still read.
-    testing::UnwritableFile unwritable(exe);
+    support::UnwritableFile unwritable(exe);
     CheckExeSize(exe, messages);
     EXPECT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(ReadStockBlock(exe, 1).bytes(), stockBytes(StockRanges[0]));
+}
+
+TEST(GameExecutableTest, AnExecutableThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    TempFolder folder;
+    const auto exe = folder / "KX7_2000.EXE";
+    if (!support::makeFifo(exe)) {
+        GTEST_SKIP() << "no FIFOs on this system";
+    }
+    EXPECT_EQ(errorCodeOf([&] { ReadStockBlock(exe, 1); }), IoError::NotARegularFile);
+    EXPECT_TRUE(std::filesystem::is_fifo(exe));
 }
 
 } // namespace

@@ -21,11 +21,11 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::errorCodeOf;
-using testing::readBytes;
-using testing::RecordingMessages;
-using testing::TempFolder;
+using support::bytesOf;
+using support::errorCodeOf;
+using support::readBytes;
+using support::RecordingMessages;
+using support::TempFolder;
 
 using Lines = std::vector<std::string>;
 
@@ -126,14 +126,14 @@ TEST(InfoBlockTest, WritingAnUnchangedListGivesTheSameBytes) {
     const std::vector<std::uint8_t> original = trackWith("#KX7INFO|Name|Alpha|Laps|53|Note|x=y|Odd||#");
     const auto block = parseInfoBlock(original);
     ASSERT_TRUE(block.has_value());
-    EXPECT_EQ(withInfoBlock(original, block->list, block->start), original);
+    EXPECT_EQ(*withInfoBlock(original, block->list, block->start), original);
 }
 
 TEST(InfoBlockTest, NamesDifferingInCaseAreWrittenWithTheFirstValue) {
     const std::vector<std::uint8_t> original = trackWith("#KX7INFO|Name|A|name|B|#");
     const auto block = parseInfoBlock(original);
     ASSERT_TRUE(block.has_value());
-    EXPECT_EQ(withInfoBlock(original, block->list, block->start), trackWith("#KX7INFO|Name|A|name|A|#"));
+    EXPECT_EQ(*withInfoBlock(original, block->list, block->start), trackWith("#KX7INFO|Name|A|name|A|#"));
 }
 
 TEST(InfoBlockTest, ANewLengthMovesTheChecksumAndTheHeaderWordThatFollowedIt) {
@@ -160,7 +160,7 @@ TEST(InfoBlockTest, ANewLengthMovesTheChecksumAndTheHeaderWordThatFollowedIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint8_t> original = trackWith(c.before, c.word8);
-        const std::vector<std::uint8_t> written = withInfoBlock(original, listOf(c.lines), HeaderSize + 1);
+        const std::vector<std::uint8_t> written = *withInfoBlock(original, listOf(c.lines), HeaderSize + 1);
         // Everything is as a track built around the new block would be, the header word aside.
         std::vector<std::uint8_t> expected = trackWith(c.after, c.wordFollows ? std::nullopt : c.word8);
         EXPECT_EQ(written, expected);
@@ -177,7 +177,7 @@ TEST(InfoBlockTest, AHeaderWordInsideTheBlockIsNotTouched) {
     renewTrackChecksum(original);
     std::vector<std::uint8_t> expected = bytesOf(std::string_view("abcd\x00#KX7INFO|A|1|#....", 23));
     renewTrackChecksum(expected);
-    EXPECT_EQ(withInfoBlock(original, listOf({"A=1"}), 5), expected);
+    EXPECT_EQ(*withInfoBlock(original, listOf({"A=1"}), 5), expected);
 }
 
 TEST(InfoBlockTest, ABlockStartThatDoesNotFitOrABreakingTextIsRefused) {
@@ -186,8 +186,13 @@ TEST(InfoBlockTest, ABlockStartThatDoesNotFitOrABreakingTextIsRefused) {
               IoError::ReadBeyondEnd);
     EXPECT_EQ(errorCodeOf([&] { withInfoBlock(original, InfoList{}, original.size() + 10); }),
               IoError::ReadBeyondEnd);
-    for (const char* line : {"Laps=5|x", "Laps=5#", "La|ps=5", "#=1"}) {
-        EXPECT_THROW(withInfoBlock(original, listOf({line}), HeaderSize + 1), std::invalid_argument) << line;
+    // The refusal names the name or value that holds the separator.
+    const std::pair<const char*, const char*> breaking[] = {
+        {"Laps=5|x", "5|x"}, {"Laps=5#", "5#"}, {"La|ps=5", "La|ps"}, {"#=1", "#"}};
+    for (const auto& [line, named] : breaking) {
+        EXPECT_EQ(withInfoBlock(original, listOf({line}), HeaderSize + 1).refusal(),
+                  text::infoTextBreaksBlock(named))
+            << line;
     }
 }
 
@@ -280,6 +285,9 @@ TEST(InfoBlockFileTest, MissingFilesAndTracksWithoutABlockChangeNothing) {
 }
 
 TEST(InfoBlockFileTest, AFailedSaveLeavesTheTrackAsItWas) {
+    if (!support::FileSizeLimit::available()) {
+        GTEST_SKIP() << "no per-process file size limit on this system";
+    }
     TempFolder folder;
     const std::vector<std::uint8_t> original = trackWith("#KX7INFO|Name|Alpha|Laps|53|#");
     const auto track = folder.write("t.dat", original);
@@ -288,13 +296,14 @@ TEST(InfoBlockFileTest, AFailedSaveLeavesTheTrackAsItWas) {
     RecordingMessages messages;
 
     EXPECT_EQ(errorCodeOf([&] {
-                  testing::FileSizeLimit limit(original.size() + 10);
+                  support::FileSizeLimit limit(original.size() + 10);
                   WriteKX7Info(track, read, longer, messages);
               }),
               IoError::DiskFull);
     EXPECT_EQ(readBytes(track), original);
 
-    EXPECT_THROW(WriteKX7Info(track, read, listOf({"Laps=5|x"}), messages), std::invalid_argument);
+    EXPECT_FALSE(WriteKX7Info(track, read, listOf({"Laps=5|x"}), messages));
+    EXPECT_EQ(messages.shown.back(), (std::pair{MessageKind::Error, text::infoTextBreaksBlock("5|x")}));
     EXPECT_EQ(readBytes(track), original);
     EXPECT_EQ(folder.fileNames(), Lines{"t.dat"});
 }
@@ -337,13 +346,13 @@ TEST(InfoBlockFileTest, ASaveWhoseBlockChangedSinceItWasReadIsRefused) {
 TEST(InfoBlockFileTest, ASaveAfterAnInsertionMovedTheBlockKeepsBoth) {
     TempFolder folder;
     const auto track = folder.write(
-        "t.dat", testing::trackWithAreaAndInfoBlock(testing::filler(20, 2), "#KX7INFO|Name|Alpha|Laps|53|#"));
+        "t.dat", support::trackWithAreaAndInfoBlock(support::filler(20, 2), "#KX7INFO|Name|Alpha|Laps|53|#"));
     InfoList list;
     std::uint64_t start = 0;
     ASSERT_TRUE(ReadKX7Info(track, list, start));
     const InfoList read = list;
 
-    const std::vector<std::uint8_t> marked = testing::blockWithEntries(5, 8).markedForm();
+    const std::vector<std::uint8_t> marked = support::blockWithEntries(5, 8).markedForm();
     RecordingMessages messages;
     ASSERT_EQ(InsertMagicBlock(marked, track, BackupChoice::None, messages), InsertResult::Inserted);
 
@@ -362,7 +371,7 @@ TEST(InfoBlockFileTest, AnUnwritableTrackIsReadButNotWritten) {
     TempFolder folder;
     const std::vector<std::uint8_t> original = trackWith("#KX7INFO|Name|Alpha|#");
     const auto track = folder.write("t.dat", original);
-    testing::UnwritableFile unwritable(track);
+    support::UnwritableFile unwritable(track);
     const auto permissions = std::filesystem::status(track).permissions();
     InfoList list;
     std::uint64_t start = 0;

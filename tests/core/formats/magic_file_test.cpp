@@ -16,17 +16,16 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::magicText;
-using testing::readBytes;
-using testing::RecordingMessages;
-using testing::TempFolder;
+using support::bytesOf;
+using support::magicText;
+using support::readBytes;
+using support::RecordingMessages;
+using support::TempFolder;
 
 MagicBlock compiledBlock(const std::string& text) {
-    MagicCompilation compiled = compileMagicText(bytesOf(text));
-    EXPECT_EQ(compiled.outcome, MagicCompilation::Outcome::Compiled);
-    compiled.markedBlock.erase(compiled.markedBlock.begin(), compiled.markedBlock.begin() + 4);
-    return MagicBlock(std::move(compiled.markedBlock));
+    const Refusable<std::vector<std::uint8_t>> compiled = compileMagicText(bytesOf(text), "a.md2");
+    EXPECT_TRUE(compiled) << compiled.refusal();
+    return bareBlockOf(*compiled);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -69,7 +68,7 @@ TEST(MagicFileTest, BlockWithoutBumpEntriesEndsWithTheSectionAndCompilesTo266Byt
     const std::string text =
         formatMagicFile(MagicBlock(std::vector<std::uint8_t>(262, 0xFF)), Descriptions{});
     EXPECT_TRUE(text.ends_with("[bumptable]\r\n\r\n"));
-    EXPECT_EQ(compileMagicText(bytesOf(text)).markedBlock.size(), 266u);
+    EXPECT_EQ(compileMagicText(bytesOf(text), "a.md2")->size(), 266u);
 }
 
 TEST(MagicFileTest, RoundTripKeepsEveryValueInEveryEncodingAndTheEntries) {
@@ -93,10 +92,10 @@ TEST(MagicFileTest, RoundTripKeepsEveryValueInEveryEncodingAndTheEntries) {
         Descriptions descriptions;
         descriptions[round] = "description " + std::to_string(round) + "; with ; semicolons";
 
-        const MagicCompilation compiled = compileMagicText(bytesOf(formatMagicFile(block, descriptions)));
-        ASSERT_EQ(compiled.outcome, MagicCompilation::Outcome::Compiled);
-        EXPECT_EQ(compiled.markedBlock, block.markedForm()) << "round " << round;
-        EXPECT_EQ(compiled.markedBlock.size(), bare.size() + 4) << "round " << round;
+        const auto compiled = compileMagicText(bytesOf(formatMagicFile(block, descriptions)), "a.md2");
+        ASSERT_TRUE(compiled) << compiled.refusal();
+        EXPECT_EQ(*compiled, block.markedForm()) << "round " << round;
+        EXPECT_EQ(compiled->size(), bare.size() + 4) << "round " << round;
     }
 }
 
@@ -125,9 +124,9 @@ TEST(MagicFileTest, AWrittenFileCompilesBackToItsBlockForAnyDescriptions) {
                 c = random() % 2 == 0 ? Telling[random() % Telling.size()] : static_cast<char>(random());
             }
         }
-        const MagicCompilation compiled = compileMagicText(bytesOf(formatMagicFile(block, descriptions)));
-        ASSERT_EQ(compiled.outcome, MagicCompilation::Outcome::Compiled) << "round " << round;
-        ASSERT_EQ(compiled.markedBlock, block.markedForm()) << "round " << round;
+        const auto compiled = compileMagicText(bytesOf(formatMagicFile(block, descriptions)), "a.md2");
+        ASSERT_TRUE(compiled) << "round " << round << ": " << compiled.refusal();
+        ASSERT_EQ(*compiled, block.markedForm()) << "round " << round;
     }
 }
 
@@ -136,7 +135,7 @@ TEST(MagicFileTest, ADescriptionLosingBytesIsWarnedOfByNumber) {
     descriptions[2] = "Front\x1agrip";
     descriptions[9] = "Rear\rgrip";
     descriptions[10] = "Top speed; kept\n as it is";
-    testing::RecordingMessages messages;
+    support::RecordingMessages messages;
     warnOfDescriptionsLosingBytes(descriptions, messages);
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[0], std::pair(MessageKind::Warning, text::descriptionBytesDropped(3)));
@@ -202,12 +201,11 @@ TEST(MagicFileTest, RefusesAFileWithoutTheExactHeader) {
     const std::string headers[] = {"[KX7-2000 magic file]", "[kx7-2000 magic file] ",
                                    " [kx7-2000 magic file]", ""};
     for (const std::string& header : headers) {
-        EXPECT_EQ(compileMagicText(bytesOf(header + body)).outcome, MagicCompilation::Outcome::NotAMagicFile)
-            << header;
+        EXPECT_EQ(compileMagicText(bytesOf(header + body), "a.md2").refusal(), text::NotAMagicFile) << header;
     }
     std::string lfOnly = magicText({});
     std::erase(lfOnly, '\r');
-    EXPECT_EQ(compileMagicText(bytesOf(lfOnly)).outcome, MagicCompilation::Outcome::NotAMagicFile);
+    EXPECT_EQ(compileMagicText(bytesOf(lfOnly), "a.md2").refusal(), text::NotAMagicFile);
 }
 
 TEST(MagicFileTest, CompileFileGivesTheMarkedBlockAndWritesNothing) {

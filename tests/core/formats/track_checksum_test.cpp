@@ -11,9 +11,9 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::readBytes;
-using testing::TempFolder;
+using support::bytesOf;
+using support::readBytes;
+using support::TempFolder;
 
 TEST(TrackChecksumTest, RotatesWithinSixteenBits) {
     EXPECT_EQ(RotateLeft16(0x0061, 3), 0x0308);
@@ -101,7 +101,7 @@ TEST(TrackChecksumTest, RefusesShortOrMissingFilesUnchanged) {
 TEST(TrackChecksumTest, RefusesAReadOnlyFileUnchanged) {
     TempFolder folder;
     const auto track = folder.write("t.dat", std::string("abc\0\0\0\0", 7));
-    const testing::UnwritableFile readOnly(track);
+    const support::UnwritableFile readOnly(track);
     EXPECT_FALSE(WriteTrackChecksum(track));
     EXPECT_EQ(readBytes(track), bytesOf(std::string_view("abc\0\0\0\0", 7)));
 }

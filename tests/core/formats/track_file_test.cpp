@@ -34,16 +34,16 @@
 namespace vantor {
 namespace {
 
-using testing::blockWithEntries;
-using testing::errorCodeOf;
-using testing::FileSizeLimit;
-using testing::filler;
-using testing::readBytes;
-using testing::RecordingMessages;
-using testing::TempFolder;
-using testing::trackOf;
-using testing::trackWithArea;
-using testing::UnwritableFile;
+using support::blockWithEntries;
+using support::errorCodeOf;
+using support::FileSizeLimit;
+using support::filler;
+using support::readBytes;
+using support::RecordingMessages;
+using support::TempFolder;
+using support::trackOf;
+using support::trackWithArea;
+using support::UnwritableFile;
 using Bytes = std::vector<std::uint8_t>;
 
 std::string magicTextOf(const MagicBlock& block) {
@@ -52,7 +52,7 @@ std::string magicTextOf(const MagicBlock& block) {
 
 // What the compiler makes of the magic data file: the bytes the track must receive.
 Bytes markedBlockOf(const std::string& magicText) {
-    return compileMagicText(testing::bytesOf(magicText)).markedBlock;
+    return *compileMagicText(support::bytesOf(magicText), "m.md2");
 }
 
 // Each test gets its own track folder and its own temporary folder, so that a file left behind in
@@ -87,7 +87,7 @@ protected:
 
     TempFolder tmp;
     TempFolder folder;
-    testing::TmpDirOverride tmpDir{tmp.path()};
+    support::TmpDirOverride tmpDir{tmp.path()};
     RecordingMessages messages;
 };
 
@@ -301,6 +301,9 @@ TEST_F(TrackFileTest, AFolderIsNoTrackFile) {
 }
 
 TEST_F(TrackFileTest, FailedWriteLeavesTheTrackAndNoOtherFile) {
+    if (!support::FileSizeLimit::available()) {
+        GTEST_SKIP() << "no per-process file size limit on this system";
+    }
     expectFailedInsertion(trackWithArea({}, 8000), IoError::DiskFull,
                           [] { return std::make_shared<FileSizeLimit>(4096); });
 }
@@ -354,13 +357,13 @@ TEST_F(TrackFileTest, ABackupThatCannotBeWrittenStopsTheInsertion) {
                   (decltype(messages.shown){
                       {MessageKind::Error, text::backupFailed((folder / "t.bak").string(), c.reason)}}));
         EXPECT_EQ(readBytes(folder / c.track), track);
-        EXPECT_EQ(readBytes(folder / c.magic), testing::bytesOf(magic));
+        EXPECT_EQ(readBytes(folder / c.magic), support::bytesOf(magic));
         EXPECT_EQ(folder.fileNames(), names);
     }
 }
 
 TEST_F(TrackFileTest, ATrackThatIsNotARegularFileIsRefusedWithoutWaiting) {
-    if (!testing::makeFifo(folder / "t.dat")) {
+    if (!support::makeFifo(folder / "t.dat")) {
         GTEST_SKIP() << "no FIFOs on this system";
     }
     folder.write("m.md2", magicTextOf(blockWithEntries(2, 2)));
@@ -418,7 +421,7 @@ TEST_F(TrackFileTest, FailuresTellTheFileTheStepAndTheSystemsReason) {
 TEST_F(TrackFileTest, InsertionNeedsNoTemporaryFolder) {
     folder.write("t.dat", trackWithArea({}));
     folder.write("m.md2", magicTextOf(blockWithEntries(1, 1)));
-    const testing::TmpDirOverride gone(tmp / "gone");
+    const support::TmpDirOverride gone(tmp / "gone");
     EXPECT_EQ(InsertMagicFile(folder / "m.md2", folder / "t.dat", BackupChoice::None, messages),
               InsertResult::Inserted);
 }
@@ -426,7 +429,7 @@ TEST_F(TrackFileTest, InsertionNeedsNoTemporaryFolder) {
 // The lock is taken per opening, so a second opening in this process waits as another process
 // would; the rewrite that waited while the track was replaced works on the new track.
 TEST_F(TrackFileTest, AnInsertionThatWaitedForTheLockWorksOnTheTrackThatReplacedTheOldOne) {
-    const Bytes original = testing::trackWithAreaAndInfoBlock(filler(20, 2), "#KX7INFO|Laps|1|#");
+    const Bytes original = support::trackWithAreaAndInfoBlock(filler(20, 2), "#KX7INFO|Laps|1|#");
     const auto track = folder.write("t.dat", original);
     const Bytes marked = blockWithEntries(3, 4).markedForm();
     std::atomic<bool> done = false;
@@ -445,7 +448,7 @@ TEST_F(TrackFileTest, AnInsertionThatWaitedForTheLockWorksOnTheTrackThatReplaced
         EXPECT_EQ(readBytes(track), original);
         InfoList laps;
         laps.append("Laps=2");
-        held.replace(withInfoBlock(held.read(), laps, parseInfoBlock(original)->start), "track file");
+        held.replace(*withInfoBlock(held.read(), laps, parseInfoBlock(original)->start), "track file");
     }
     inserter.join();
     EXPECT_EQ(result, InsertResult::Inserted);

@@ -7,7 +7,7 @@
 namespace vantor {
 namespace {
 
-using testing::blockWithEntries;
+using support::blockWithEntries;
 
 TEST(MagicComparisonTest, EqualBlocksHaveNoDifferences) {
     const MagicComparison same = compareBlocks(blockWithEntries(3, 5), blockWithEntries(3, 5));

@@ -16,9 +16,9 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::magicText;
-using testing::readBytes;
+using support::bytesOf;
+using support::magicText;
+using support::readBytes;
 
 // A file as the writer makes it, with a description on every line.
 std::string describedFile() {
@@ -30,7 +30,7 @@ std::string describedFile() {
 }
 
 MagicBlock compiled(const std::vector<std::uint8_t>& text) {
-    return bareBlockOf(compileMagicText(text).markedBlock);
+    return bareBlockOf(*compileMagicText(text, "car.md2"));
 }
 
 std::string textOf(const std::vector<std::uint8_t>& bytes) {
@@ -48,13 +48,14 @@ TEST(MagicFileEditTest, ReplacesOnlyTheNumberInEachEncoding) {
     const std::string original = describedFile();
     for (const SetCase& c : cases) {
         const ValueChange change{c.number, c.value};
-        const MagicTextEdit edit = editMagicText(bytesOf(original), "car.md2", {&change, 1}, std::nullopt);
-        ASSERT_TRUE(edit.text) << edit.refusal;
-        EXPECT_EQ(compiled(*edit.text).value(c.number), c.value);
+        const Refusable<std::vector<std::uint8_t>> edit =
+            editMagicText(bytesOf(original), "car.md2", {&change, 1}, std::nullopt);
+        ASSERT_TRUE(edit) << edit.refusal();
+        EXPECT_EQ(compiled(*edit).value(c.number), c.value);
         std::string expected = original;
         const std::string line = "0         ; description " + std::to_string(c.number) + "\r\n";
         expected.replace(expected.find(line), 1, std::to_string(c.value));
-        EXPECT_EQ(textOf(*edit.text), expected) << "value " << c.number;
+        EXPECT_EQ(textOf(*edit), expected) << "value " << c.number;
     }
 }
 
@@ -63,12 +64,12 @@ TEST(MagicFileEditTest, RefusesWhatItsEncodingCannotHold) {
                              {40, 65536}, {25, 2147483648LL}, {0, 1},    {131, 1}};
     for (const SetCase& c : cases) {
         const ValueChange change{c.number, c.value};
-        const MagicTextEdit edit =
+        const Refusable<std::vector<std::uint8_t>> edit =
             editMagicText(bytesOf(describedFile()), "car.md2", {&change, 1}, std::nullopt);
-        EXPECT_FALSE(edit.text) << c.number << " = " << c.value;
+        EXPECT_FALSE(edit) << c.number << " = " << c.value;
     }
     const ValueChange change{7, 120};
-    EXPECT_EQ(editMagicText(bytesOf(describedFile()), "car.md2", {&change, 1}, std::nullopt).refusal,
+    EXPECT_EQ(editMagicText(bytesOf(describedFile()), "car.md2", {&change, 1}, std::nullopt).refusal(),
               "value 7 = 120 is outside -151 to 104, the range of a biased byte");
 }
 
@@ -76,20 +77,21 @@ TEST(MagicFileEditTest, KeepsWhatSurroundsTheNumberOnAnUntidyLine) {
     const std::string original =
         magicText({{3, "  12abc\t ; grip; more"}, {4, "no semicolon"}, {5, "  ; empty"}});
     const std::vector<ValueChange> changes = {{3, 5}, {4, 6}, {5, 7}};
-    const MagicTextEdit edit = editMagicText(bytesOf(original), "car.md2", changes, std::nullopt);
-    ASSERT_TRUE(edit.text) << edit.refusal;
-    const std::string text = textOf(*edit.text);
+    const Refusable<std::vector<std::uint8_t>> edit =
+        editMagicText(bytesOf(original), "car.md2", changes, std::nullopt);
+    ASSERT_TRUE(edit) << edit.refusal();
+    const std::string text = textOf(*edit);
     EXPECT_NE(text.find("\r\n  5\t ; grip; more\r\n6; no semicolon\r\n7  ; empty\r\n"), std::string::npos);
 }
 
 TEST(MagicFileEditTest, ReplacesTheBumpLinesAndKeepsWhatFollowsTheEndOfTheText) {
     const std::string original = describedFile();
     const std::vector<BumpEntry> entries = {{1, 2}, {300, 400}, {0, 0}};
-    const MagicTextEdit edit =
+    const Refusable<std::vector<std::uint8_t>> edit =
         editMagicText(bytesOf(original + "\x1A trailer"), "car.md2", {}, std::optional(entries));
-    ASSERT_TRUE(edit.text) << edit.refusal;
+    ASSERT_TRUE(edit) << edit.refusal();
     const std::string head = original.substr(0, original.find("1200,37"));
-    EXPECT_EQ(textOf(*edit.text), head + "1,2\r\n300,400\r\n0,0\r\n\x1A trailer");
+    EXPECT_EQ(textOf(*edit), head + "1,2\r\n300,400\r\n0,0\r\n\x1A trailer");
 }
 
 TEST(MagicFileEditTest, RefusesAnEditThatWouldNotReadBack) {
@@ -97,20 +99,20 @@ TEST(MagicFileEditTest, RefusesAnEditThatWouldNotReadBack) {
     std::string shortened = magicText({});
     shortened.resize(shortened.size() - 2);
     const std::vector<BumpEntry> entries = {{1, 2}};
-    EXPECT_FALSE(editMagicText(bytesOf(shortened), "car.md2", {}, std::optional(entries)).text);
+    EXPECT_FALSE(editMagicText(bytesOf(shortened), "car.md2", {}, std::optional(entries)));
 
     std::string cutShort = magicText({});
     cutShort.resize(25 + 14 * 99);
     const ValueChange late{120, 1};
-    EXPECT_EQ(editMagicText(bytesOf(cutShort), "car.md2", {&late, 1}, std::nullopt).refusal,
+    EXPECT_EQ(editMagicText(bytesOf(cutShort), "car.md2", {&late, 1}, std::nullopt).refusal(),
               "the file ends before the line of value 120");
 }
 
 TEST(MagicFileEditTest, RefusalsLeaveTheFileAsItWas) {
-    const testing::TempFolder folder;
+    const support::TempFolder folder;
     const auto file = folder.write("car.md2", describedFile());
     const auto wrong = folder.write("wrong.md2", "[KX7-2000 magic file]\r\n");
-    testing::RecordingMessages messages;
+    support::RecordingMessages messages;
     const ValueChange outOfRange{7, 120};
     EXPECT_EQ(SetMagicFileValues(file, {&outOfRange, 1}, std::nullopt, messages), EditResult::Refused);
     const ValueChange fine{7, 12};
@@ -130,10 +132,10 @@ TEST(MagicFileEditTest, RefusalsLeaveTheFileAsItWas) {
 // Given the block as read, an edit of a file that another program changed since is refused, so
 // that the save does not undo that change; the file as read is edited as before.
 TEST(MagicFileEditTest, RefusesAFileChangedSinceItWasRead) {
-    const testing::TempFolder folder;
+    const support::TempFolder folder;
     const auto file = folder.write("car.md2", describedFile());
     const MagicBlock asRead = compiled(bytesOf(describedFile()));
-    testing::RecordingMessages messages;
+    support::RecordingMessages messages;
     const ValueChange meanwhile{3, 5};
     ASSERT_EQ(SetMagicFileValues(file, {&meanwhile, 1}, std::nullopt, messages), EditResult::Changed);
     const std::vector<std::uint8_t> changed = readBytes(file);
@@ -153,12 +155,12 @@ TEST(MagicFileEditTest, RefusesAFileChangedSinceItWasRead) {
 // Two edits of one file at once, each of another value: both must be in the file afterwards, as
 // they take turns under the file's lock instead of each writing back what it read before the other.
 TEST(MagicFileEditTest, ConcurrentEditsOfOneFileLoseNoUpdate) {
-    const testing::TempFolder folder;
+    const support::TempFolder folder;
     const auto file = folder.write("car.md2", describedFile());
     for (int round = 1; round <= 40; ++round) {
         std::atomic<int> ready = 0;
         const auto edit = [&](int number) {
-            testing::RecordingMessages messages;
+            support::RecordingMessages messages;
             const ValueChange change{number, round};
             ++ready;
             while (ready < 2) {

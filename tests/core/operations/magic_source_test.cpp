@@ -19,7 +19,7 @@
 namespace vantor {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 struct NamingCase {
     const char* name;
@@ -38,16 +38,16 @@ TEST_P(SourceNamingTest, ExistingFilesFirstThenStockData) {
     }
     const NamingCase& c = GetParam();
     const std::string given = c.given.empty() ? "" : (folder.path() / c.given).string();
-    const SourceNaming naming = nameSource(given);
-    ASSERT_EQ(naming.name.has_value(), c.kind.has_value()) << naming.refusal;
+    const Refusable<SourceName> name = nameSource(given);
+    ASSERT_EQ(bool(name), c.kind.has_value()) << name.refusal();
     if (!c.kind) {
-        EXPECT_NE(naming.refusal.find("from 1 to 17"), std::string::npos);
+        EXPECT_NE(name.refusal().find("from 1 to 17"), std::string::npos);
         return;
     }
-    EXPECT_EQ(naming.name->kind, *c.kind);
-    EXPECT_EQ(naming.name->file, folder.path() / c.file);
-    EXPECT_EQ(naming.name->track, c.track);
-    EXPECT_EQ(naming.name->given, given);
+    EXPECT_EQ(name->kind, *c.kind);
+    EXPECT_EQ(name->file, folder.path() / c.file);
+    EXPECT_EQ(name->track, c.track);
+    EXPECT_EQ(name->given, given);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,84 +67,84 @@ INSTANTIATE_TEST_SUITE_P(
 
 class MagicSourceTest : public ::testing::Test {
 protected:
-    SourceLoad load(const std::string& name) {
-        return loadSource(*nameSource((folder / name).string()).name);
+    Refusable<MagicSource> load(const std::string& name) {
+        return loadSource(*nameSource((folder / name).string()));
     }
     TempFolder folder;
 };
 
 // The same block, once in each place, reads the same.
 TEST_F(MagicSourceTest, TrackMagicFileAndStockDataGiveTheSameBlock) {
-    testing::writeStockExecutable(folder / "KX7_2000.EXE");
+    support::writeStockExecutable(folder / "KX7_2000.EXE");
     const MagicBlock stock = ReadStockBlock(folder / "KX7_2000.EXE", 5);
     Descriptions descriptions;
     descriptions[0] = "grip";
     WriteMagicFile(stock, descriptions, folder / "five.md2");
-    folder.write("five.dat", testing::trackOf(400, 100, 100));
-    testing::RecordingMessages messages;
+    folder.write("five.dat", support::trackOf(400, 100, 100));
+    support::RecordingMessages messages;
     ASSERT_EQ(InsertMagicFile(folder / "five.md2", folder / "five.dat", BackupChoice::None, messages),
               InsertResult::Inserted);
 
-    const SourceLoad fromExe = load("KX7_2000.EXE@5");
-    const SourceLoad fromFile = load("five.md2");
-    const SourceLoad fromTrack = load("five.dat");
-    ASSERT_TRUE(fromExe.source && fromFile.source && fromTrack.source);
-    EXPECT_EQ(fromExe.source->block.bumpEntryCount(), 12u);
-    EXPECT_TRUE(compareBlocks(fromExe.source->block, fromFile.source->block).equal());
-    EXPECT_TRUE(compareBlocks(fromExe.source->block, fromTrack.source->block).equal());
-    EXPECT_EQ(fromFile.source->ownDescriptions->at(0), "grip");
-    EXPECT_FALSE(fromTrack.source->ownDescriptions);
-    EXPECT_FALSE(fromExe.source->ownDescriptions);
+    const Refusable<MagicSource> fromExe = load("KX7_2000.EXE@5");
+    const Refusable<MagicSource> fromFile = load("five.md2");
+    const Refusable<MagicSource> fromTrack = load("five.dat");
+    ASSERT_TRUE(fromExe && fromFile && fromTrack);
+    EXPECT_EQ(fromExe->block.bumpEntryCount(), 12u);
+    EXPECT_TRUE(compareBlocks(fromExe->block, fromFile->block).equal());
+    EXPECT_TRUE(compareBlocks(fromExe->block, fromTrack->block).equal());
+    EXPECT_EQ(fromFile->ownDescriptions->at(0), "grip");
+    EXPECT_FALSE(fromTrack->ownDescriptions);
+    EXPECT_FALSE(fromExe->ownDescriptions);
 }
 
 // Only the header and the area are read; a block that runs on past its area's end is still read
 // to its end mark, as extraction reads it.
 TEST_F(MagicSourceTest, TrackBlockIsReadToItsEndMarkWhateverTheAreaWordsSay) {
-    const MagicBlock block = testing::blockWithEntries(300, 2);
-    std::vector<std::uint8_t> track = testing::trackWithArea(block.markedForm(), 5000);
+    const MagicBlock block = support::blockWithEntries(300, 2);
+    std::vector<std::uint8_t> track = support::trackWithArea(block.markedForm(), 5000);
     writeU32(track, 24, 100);
     folder.write("long.dat", track);
-    const SourceLoad loaded = load("long.dat");
-    ASSERT_TRUE(loaded.source) << loaded.refusal;
-    EXPECT_EQ(loaded.source->block.markedForm(), block.markedForm());
+    const Refusable<MagicSource> loaded = load("long.dat");
+    ASSERT_TRUE(loaded) << loaded.refusal();
+    EXPECT_EQ(loaded->block.markedForm(), block.markedForm());
 
     std::vector<std::uint8_t> unmarked = block.markedForm();
     unmarked.resize(unmarked.size() - 2);
-    folder.write("endless.dat", testing::trackWithArea(unmarked, 0));
-    EXPECT_EQ(testing::errorCodeOf([&] { load("endless.dat"); }), IoError::ReadBeyondEnd);
+    folder.write("endless.dat", support::trackWithArea(unmarked, 0));
+    EXPECT_EQ(support::errorCodeOf([&] { load("endless.dat"); }), IoError::ReadBeyondEnd);
 }
 
 TEST_F(MagicSourceTest, RefusesWithTheSystemsTexts) {
-    folder.write("plain.dat", testing::trackOf(400, 100, 100));
+    folder.write("plain.dat", support::trackOf(400, 100, 100));
     folder.write("wrong.md2", "[kx7-2000 magic file] \r\n");
-    folder.write("end.md2", testing::magicText({}, {"1,2", "65535,0"}));
-    EXPECT_EQ(load("missing.dat").refusal, text::FileNotFound);
-    EXPECT_EQ(load("KX7_2000.EXE@3").refusal, text::FileNotFound);
-    EXPECT_EQ(load("plain.dat").refusal, text::NoCustomMagicData);
-    EXPECT_EQ(load("wrong.md2").refusal, text::NotAMagicFile);
-    EXPECT_EQ(load("end.md2").refusal, text::bumpValueEndsTable((folder / "end.md2").string(), 137));
+    folder.write("end.md2", support::magicText({}, {"1,2", "65535,0"}));
+    EXPECT_EQ(load("missing.dat").refusal(), text::FileNotFound);
+    EXPECT_EQ(load("KX7_2000.EXE@3").refusal(), text::FileNotFound);
+    EXPECT_EQ(load("plain.dat").refusal(), text::NoCustomMagicData);
+    EXPECT_EQ(load("wrong.md2").refusal(), text::NotAMagicFile);
+    EXPECT_EQ(load("end.md2").refusal(), text::bumpValueEndsTable((folder / "end.md2").string(), 137));
 }
 
 TEST_F(MagicSourceTest, MagicFileReadExactlyAsInsertionCompilesIt) {
-    folder.write("slips.md2", testing::magicText({{1, "12abc; grip"}, {2, "-5x;"}, {7, "120; wraps"}}));
-    const SourceLoad loaded = load("slips.md2");
-    ASSERT_TRUE(loaded.source);
-    EXPECT_EQ(loaded.source->block.value(1), 12);
-    EXPECT_EQ(loaded.source->block.value(2), 5);
-    EXPECT_EQ(loaded.source->block.value(7), -136);
-    EXPECT_EQ(loaded.source->ownDescriptions->at(0), "grip");
-    EXPECT_EQ(loaded.source->ownDescriptions->at(1), "");
+    folder.write("slips.md2", support::magicText({{1, "12abc; grip"}, {2, "-5x;"}, {7, "120; wraps"}}));
+    const Refusable<MagicSource> loaded = load("slips.md2");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->block.value(1), 12);
+    EXPECT_EQ(loaded->block.value(2), 5);
+    EXPECT_EQ(loaded->block.value(7), -136);
+    EXPECT_EQ(loaded->ownDescriptions->at(0), "grip");
+    EXPECT_EQ(loaded->ownDescriptions->at(1), "");
 }
 
 TEST_F(MagicSourceTest, DescriptionsAskedForWinThenTheFilesOwnThenTheSettings) {
-    folder.write("own.md2", testing::magicText({{1, "0; own"}}));
-    folder.write("own.dat", testing::trackWithArea(testing::blockWithEntries(0, 1).markedForm()));
+    folder.write("own.md2", support::magicText({{1, "0; own"}}));
+    folder.write("own.dat", support::trackWithArea(support::blockWithEntries(0, 1).markedForm()));
     Descriptions settings;
     settings[0] = "settings";
     Descriptions asked;
     asked[0] = "asked";
-    const MagicSource magic = *load("own.md2").source;
-    const MagicSource track = *load("own.dat").source;
+    const MagicSource magic = *load("own.md2");
+    const MagicSource track = *load("own.dat");
     EXPECT_EQ(descriptionsFor(magic, asked, settings)[0], "asked");
     EXPECT_EQ(descriptionsFor(magic, std::nullopt, settings)[0], "own");
     EXPECT_EQ(descriptionsFor(track, std::nullopt, settings)[0], "settings");

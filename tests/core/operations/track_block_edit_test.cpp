@@ -15,16 +15,16 @@
 namespace vantor {
 namespace {
 
-using testing::readBytes;
+using support::readBytes;
 
 class TrackBlockEditTest : public ::testing::Test {
 protected:
     std::filesystem::path customTrack() {
         return folder.write("monza.dat",
-                            testing::trackWithArea(testing::blockWithEntries(3, 5).markedForm()));
+                            support::trackWithArea(support::blockWithEntries(3, 5).markedForm()));
     }
-    testing::TempFolder folder;
-    testing::RecordingMessages messages;
+    support::TempFolder folder;
+    support::RecordingMessages messages;
 };
 
 TEST_F(TrackBlockEditTest, ChangesOneValueInEachEncodingAndRenewsTheChecksum) {
@@ -32,7 +32,7 @@ TEST_F(TrackBlockEditTest, ChangesOneValueInEachEncodingAndRenewsTheChecksum) {
     const std::vector<ValueChange> changes = {{1, -151}, {30, 104}, {35, 255}, {40, 65535}, {25, INT32_MIN}};
     ASSERT_EQ(SetTrackValues(track, changes, std::nullopt, messages), EditResult::Changed);
     const std::vector<std::uint8_t> contents = readBytes(track);
-    MagicBlock expected = testing::blockWithEntries(3, 5);
+    MagicBlock expected = support::blockWithEntries(3, 5);
     applyChanges(expected, changes);
     EXPECT_EQ(readCustomMagicBlock(contents).markedForm(), expected.markedForm());
     EXPECT_EQ(storedTrackChecksum(contents), computeTrackChecksum(contents));
@@ -54,7 +54,7 @@ TEST_F(TrackBlockEditTest, ReplacesTheBumpTableAndMovesTheTail) {
 
 TEST_F(TrackBlockEditTest, RefusalsLeaveTheTrackAsItWas) {
     const auto track = customTrack();
-    const auto plain = folder.write("plain.dat", testing::trackOf(400, 100, 100));
+    const auto plain = folder.write("plain.dat", support::trackOf(400, 100, 100));
     const std::vector<std::uint8_t> trackBefore = readBytes(track);
     const std::vector<std::uint8_t> plainBefore = readBytes(plain);
     const ValueChange outOfRange{35, 256};
@@ -74,7 +74,7 @@ TEST_F(TrackBlockEditTest, RefusalsLeaveTheTrackAsItWas) {
 // refused before the backup or the rewrite; the track as read is edited, backed up when asked.
 TEST_F(TrackBlockEditTest, RefusesATrackChangedSinceItWasRead) {
     const auto track = customTrack();
-    const MagicBlock asRead = testing::blockWithEntries(3, 5);
+    const MagicBlock asRead = support::blockWithEntries(3, 5);
     const ValueChange meanwhile{3, 5};
     ASSERT_EQ(SetTrackValues(track, {&meanwhile, 1}, std::nullopt, messages), EditResult::Changed);
     const std::vector<std::uint8_t> changed = readBytes(track);

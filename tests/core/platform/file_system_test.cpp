@@ -4,15 +4,17 @@
 
 #include "core/platform/io_error.hpp"
 #include "tests/support/error_code_of.hpp"
+#include "tests/support/fifo.hpp"
+#include "tests/support/file_size_limit.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
-using testing::errorCodeOf;
-using testing::readBytes;
-using testing::TempFolder;
+using support::bytesOf;
+using support::errorCodeOf;
+using support::readBytes;
+using support::TempFolder;
 
 TEST(FileSystemTest, ExistenceMeansARegularFile) {
     TempFolder folder;
@@ -106,6 +108,70 @@ TEST(FileSystemTest, ATextFilePastTheBoundIsRefusedNamingIt) {
         EXPECT_EQ(error.code(), IoError::TextFileTooLarge);
         EXPECT_EQ(error.what(), file.string() + ": " + IoError::textOf(IoError::TextFileTooLarge));
     }
+}
+
+// Windows reserves symbolic links to a privilege, and MinGW's library cannot make them.
+bool madeSymlink(const std::filesystem::path& target, const std::filesystem::path& link) {
+    std::error_code error;
+    std::filesystem::create_symlink(target, link, error);
+    return !error;
+}
+
+// A FIFO is never waited on, and whatever stands where a file is looked for is refused as
+// reading it would be; a link is followed.
+TEST(FileSystemTest, AFifoIsNoRegularFileAndALinkLeadsToOne) {
+    TempFolder folder;
+    const auto file = folder.write("a.dat", std::string("x"));
+    if (!support::makeFifo(folder / "c.dat") || !madeSymlink(file, folder / "link.dat")) {
+        GTEST_SKIP() << "no FIFOs or symbolic links on this system";
+    }
+    EXPECT_TRUE(regularFileFound(folder / "link.dat"));
+    EXPECT_EQ(errorCodeOf([&] { regularFileFound(folder / "c.dat"); }), IoError::NotARegularFile);
+    EXPECT_EQ(errorCodeOf([&] { readFile(folder / "c.dat"); }), IoError::NotARegularFile);
+}
+
+TEST(FileSystemTest, SameFileSeesThroughLinks) {
+    TempFolder folder;
+    const auto file = folder.write("a.dat", std::string("x"));
+    folder.write("b.dat", std::string("x"));
+    if (!madeSymlink(file, folder / "link.dat")) {
+        GTEST_SKIP() << "no symbolic links on this system";
+    }
+    std::filesystem::create_hard_link(file, folder / "hard.dat");
+    EXPECT_TRUE(sameFile(file, file));
+    EXPECT_TRUE(sameFile(folder / "link.dat", file));
+    EXPECT_TRUE(sameFile(folder / "hard.dat", folder / "link.dat"));
+    EXPECT_FALSE(sameFile(folder / "b.dat", file));
+    EXPECT_FALSE(sameFile(folder / "missing.dat", folder / "missing.dat"));
+}
+
+TEST(FileSystemTest, ReplaceFollowsALinkAndKeepsIt) {
+    TempFolder folder;
+    const auto file = folder.write("real.dat", std::string("old"));
+    if (!madeSymlink(file, folder / "link.dat")) {
+        GTEST_SKIP() << "no symbolic links on this system";
+    }
+    replaceFile(folder / "link.dat", bytesOf("new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.dat"));
+    EXPECT_EQ(readBytes(file), bytesOf("new"));
+}
+
+TEST(FileSystemTest, FailedWriteLeavesTheOldFileAndNoNewOne) {
+    if (!support::FileSizeLimit::available()) {
+        GTEST_SKIP() << "no per-process file size limit on this system";
+    }
+    TempFolder folder;
+    const std::string old(1000, 'o');
+    const auto file = folder.write("a.dat", old);
+    const std::vector<std::uint8_t> larger(64 * 1024, 'n');
+    int code = 0;
+    {
+        support::FileSizeLimit limit(4096);
+        code = errorCodeOf([&] { replaceFile(file, larger); });
+    }
+    EXPECT_EQ(code, IoError::DiskFull);
+    EXPECT_EQ(readBytes(file), bytesOf(old));
+    EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"a.dat"});
 }
 
 } // namespace

@@ -13,8 +13,8 @@ namespace vantor {
 namespace {
 
 using namespace std::string_view_literals;
-using testing::readBytes;
-using testing::TempFolder;
+using support::readBytes;
+using support::TempFolder;
 
 TEST(SettingsFileTest, ReadsValuesAndCutsDescriptions) {
     TempFolder folder;
@@ -126,7 +126,7 @@ TEST(SettingsFileTest, FailedWriteNamesTheFile) {
 TEST(SettingsFileTest, ASettingsFileThatIsNotARegularFileIsNeitherReadNorReplaced) {
     TempFolder folder;
     const auto file = folder / "vantor2000.ini";
-    if (!testing::makeFifo(file)) {
+    if (!support::makeFifo(file)) {
         GTEST_SKIP() << "no FIFOs on this system";
     }
     EXPECT_EQ(readSettings(file).gameExePath, "");
@@ -145,7 +145,7 @@ TEST(SettingsFileTest, StrictReadingRefusesAFileThatIsThereButCannotBeRead) {
 
     std::filesystem::create_directory(folder / "folder.ini");
     std::vector<std::filesystem::path> unreadable{folder / "folder.ini"};
-    if (testing::makeFifo(folder / "fifo.ini")) {
+    if (support::makeFifo(folder / "fifo.ini")) {
         unreadable.push_back(folder / "fifo.ini");
     }
     for (const auto& path : unreadable) {

@@ -14,7 +14,7 @@
 namespace vantor {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 // Where the settings live, with HOME and XDG_CONFIG_HOME set per case and restored afterwards.
 struct PathCase {

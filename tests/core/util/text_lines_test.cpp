@@ -10,7 +10,7 @@
 namespace vantor {
 namespace {
 
-using testing::bytesOf;
+using support::bytesOf;
 
 std::vector<std::string> firstLines(std::string_view text, int count) {
     const auto bytes = bytesOf(text);

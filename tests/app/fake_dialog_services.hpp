@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/services/desktop_services.hpp"
+#include "app/services/dialog_services.hpp"
 
 // Answers the program's dialogs and records its message boxes, installed for as long as it lives.
-class FakeDesktopServices : public DesktopServices {
+class FakeDialogServices : public DialogServices {
 public:
     struct Message {
         QString caption;
@@ -40,10 +40,10 @@ public:
         QString defaultText;
     };
 
-    FakeDesktopServices() { install(this); }
-    FakeDesktopServices(const FakeDesktopServices&) = delete;
-    FakeDesktopServices& operator=(const FakeDesktopServices&) = delete;
-    ~FakeDesktopServices() override { install(nullptr); }
+    FakeDialogServices() { install(this); }
+    FakeDialogServices(const FakeDialogServices&) = delete;
+    FakeDialogServices& operator=(const FakeDialogServices&) = delete;
+    ~FakeDialogServices() override { install(nullptr); }
 
     void showMessage(QWidget* parent, const QString& caption, QMessageBox::Icon icon,
                      const QString& text) override;

@@ -30,12 +30,12 @@ namespace vantor {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readBytes;
-using testing::runCli;
-using testing::TempFolder;
+using support::readBytes;
+using support::runCli;
+using support::TempFolder;
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string Magic = formatMagicFile(testing::blockWithEntries(3, 7), Descriptions{});
+const std::string Magic = formatMagicFile(support::blockWithEntries(3, 7), Descriptions{});
 
 // The tool started in the folder without waiting for it, its standard error kept in a pipe.
 struct StartedCli {
@@ -107,12 +107,12 @@ bool someoneWaitsForTheLockOf(const fs::path& file) {
     return false;
 }
 
-TEST(TrackRewriteTest, ASignalDuringAnInsertionLeavesNothingBehind) {
+TEST(RewriteInterruptionTest, ASignalDuringAnInsertionLeavesNothingBehind) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(::strsignal(signal));
         TempFolder folder;
         // Large enough that the new track takes a while to write and flush.
-        const Bytes original = testing::trackWithArea({}, 16 << 20);
+        const Bytes original = support::trackWithArea({}, 16 << 20);
         folder.write("t.dat", original);
         folder.write("m.md2", Magic);
 
@@ -150,7 +150,7 @@ std::vector<std::string> tempNames(const TempFolder& folder) {
 // warns of it, and the next rewrite of the track removes it, as its writer is gone.
 TEST(TrackRewriteTest, WhatAKilledInsertionLeftIsReportedAndRemovedByTheNextRewrite) {
     TempFolder folder;
-    const Bytes original = testing::trackWithArea({}, 48 << 20);
+    const Bytes original = support::trackWithArea({}, 48 << 20);
     folder.write("t.dat", original);
     folder.write("m.md2", Magic);
 
@@ -184,7 +184,7 @@ TEST(TrackRewriteTest, WhatAKilledInsertionLeftIsReportedAndRemovedByTheNextRewr
 // A write past the file size limit is a failed write like any other: told, the temp file removed.
 TEST(TrackRewriteTest, AnInsertionPastTheFileSizeLimitFailsAndLeavesNothing) {
     TempFolder folder;
-    const Bytes original = testing::trackWithArea({}, 4 << 20);
+    const Bytes original = support::trackWithArea({}, 4 << 20);
     folder.write("t.dat", original);
     folder.write("m.md2", Magic);
     const StartedCli cli = startCli(folder, {"insert", "t.dat", "m.md2"}, 1 << 20);
@@ -198,9 +198,9 @@ TEST(TrackRewriteTest, AnInsertionPastTheFileSizeLimitFailsAndLeavesNothing) {
 
 // The command read the block, then waited for the lock while another save changed it: its save
 // would undo that change, so it is refused and the tool fails.
-TEST(TrackRewriteTest, AnInfoSaveWhoseBlockChangedMeanwhileFails) {
+TEST(RewriteInterruptionTest, AnInfoSaveWhoseBlockChangedMeanwhileFails) {
     TempFolder folder;
-    const auto track = folder.write("t.dat", testing::trackWithInfoBlock("#KX7INFO|Name|Alpha|Laps|53|#"));
+    const auto track = folder.write("t.dat", support::trackWithInfoBlock("#KX7INFO|Name|Alpha|Laps|53|#"));
     Bytes changed;
     StartedCli cli;
     {
@@ -211,7 +211,7 @@ TEST(TrackRewriteTest, AnInfoSaveWhoseBlockChangedMeanwhileFails) {
         InfoList laps;
         laps.append("Name=Alpha");
         laps.append("Laps=60");
-        changed = withInfoBlock(contents, laps, parseInfoBlock(contents)->start);
+        changed = *withInfoBlock(contents, laps, parseInfoBlock(contents)->start);
         held.replace(changed, "track file");
     }
     std::string err;
@@ -227,11 +227,11 @@ TEST(TrackRewriteTest, AnInfoSaveWhoseBlockChangedMeanwhileFails) {
 
 // The command waited for the lock while another writer changed a different value: the block it
 // changes is the one it reads under the lock, so both changes survive.
-TEST(TrackRewriteTest, ASetThatWaitedKeepsTheChangeMadeMeanwhile) {
+TEST(RewriteInterruptionTest, ASetThatWaitedKeepsTheChangeMadeMeanwhile) {
     TempFolder folder;
-    const MagicBlock original = testing::blockWithEntries(3, 7);
+    const MagicBlock original = support::blockWithEntries(3, 7);
     const auto track =
-        folder.write("t.dat", testing::trackWithAreaAndInfoBlock(original.markedForm(), "#KX7INFO|Laps|5|#"));
+        folder.write("t.dat", support::trackWithAreaAndInfoBlock(original.markedForm(), "#KX7INFO|Laps|5|#"));
     const std::int32_t mine = original.value(3) + 1;
     const std::int32_t theirs = original.value(4) + 1;
     StartedCli cli;
@@ -243,7 +243,7 @@ TEST(TrackRewriteTest, ASetThatWaitedKeepsTheChangeMadeMeanwhile) {
         MagicBlock changed = readCustomMagicBlock(contents);
         changed.setValue(4, theirs);
         const Bytes marked = changed.markedForm();
-        held.replace(spliced(contents, marked, *planSplice(contents, marked.size()).splice), "track file");
+        held.replace(spliced(contents, marked, *planSplice(contents, marked.size())), "track file");
     }
     std::string err;
     const int status = cli.wait(err);
@@ -255,21 +255,21 @@ TEST(TrackRewriteTest, ASetThatWaitedKeepsTheChangeMadeMeanwhile) {
     EXPECT_EQ(folder.fileNames(), std::vector<std::string>{"t.dat"});
 }
 
-TEST(TrackRewriteTest, AnInsertionWhoseBackupFailsFailsAndChangesNothing) {
+TEST(RewriteInterruptionTest, AnInsertionWhoseBackupFailsFailsAndChangesNothing) {
     TempFolder folder;
-    const Bytes original = testing::trackWithArea(testing::filler(30, 1));
+    const Bytes original = support::trackWithArea(support::filler(30, 1));
     folder.write("t.dat", original);
     folder.write("t.bak", std::string("an older backup"));
     folder.write("m.md2", Magic);
-    testing::ProcessResult result;
+    support::ProcessResult result;
     {
-        testing::UnwritableFile unwritable(folder / "t.bak");
+        support::UnwritableFile unwritable(folder / "t.bak");
         result = runCli(folder, {"insert", "t.dat", "m.md2", "--backup"});
     }
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "Error: " + text::backupFailed("t.bak", "File access denied") + "\n");
     EXPECT_EQ(readBytes(folder / "t.dat"), original);
-    EXPECT_EQ(readBytes(folder / "t.bak"), testing::bytesOf("an older backup"));
+    EXPECT_EQ(readBytes(folder / "t.bak"), support::bytesOf("an older backup"));
 }
 
 } // namespace

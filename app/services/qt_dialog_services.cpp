@@ -1,4 +1,4 @@
-#include "app/services/platform_services.hpp"
+#include "app/services/qt_dialog_services.hpp"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -26,13 +26,13 @@ protected:
 
 } // namespace
 
-void PlatformServices::showMessage(QWidget* parent, const QString& caption, QMessageBox::Icon icon,
+void QtDialogServices::showMessage(QWidget* parent, const QString& caption, QMessageBox::Icon icon,
                                    const QString& text) {
     PlacedBox<QMessageBox> box(icon, caption, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
-QMessageBox::StandardButton PlatformServices::askQuestion(QWidget* parent, const QString& caption,
+QMessageBox::StandardButton QtDialogServices::askQuestion(QWidget* parent, const QString& caption,
                                                           const QString& text,
                                                           QMessageBox::StandardButtons buttons,
                                                           const ButtonTexts& buttonTexts) {
@@ -47,7 +47,7 @@ QMessageBox::StandardButton PlatformServices::askQuestion(QWidget* parent, const
                                                                  : QMessageBox::Cancel;
 }
 
-std::optional<QString> PlatformServices::openFileName(QWidget* parent, const QString& title,
+std::optional<QString> QtDialogServices::openFileName(QWidget* parent, const QString& title,
                                                       const QString& folder, const QString& fileName,
                                                       const QString& filter) {
     QFileDialog dialog(parent, title, folder, filter);
@@ -63,7 +63,7 @@ std::optional<QString> PlatformServices::openFileName(QWidget* parent, const QSt
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
-std::optional<QString> PlatformServices::saveFileName(QWidget* parent, const QString& title,
+std::optional<QString> QtDialogServices::saveFileName(QWidget* parent, const QString& title,
                                                       const QString& filter, const QString& defaultSuffix) {
     QFileDialog dialog(parent, title, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -77,7 +77,7 @@ std::optional<QString> PlatformServices::saveFileName(QWidget* parent, const QSt
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
-std::optional<QString> PlatformServices::inputText(QWidget* parent, const QString& caption,
+std::optional<QString> QtDialogServices::inputText(QWidget* parent, const QString& caption,
                                                    const QString& prompt, const QString& defaultText) {
     PlacedBox<QInputDialog> box(parent);
     box.setWindowTitle(caption);
@@ -92,15 +92,15 @@ std::optional<QString> PlatformServices::inputText(QWidget* parent, const QStrin
 namespace {
 
 // The services a test installed in place of these.
-DesktopServices* installed = nullptr;
+DialogServices* installed = nullptr;
 
 } // namespace
 
-DesktopServices& DesktopServices::current() {
-    static PlatformServices platform;
+DialogServices& DialogServices::current() {
+    static QtDialogServices platform;
     return installed != nullptr ? *installed : platform;
 }
 
-void DesktopServices::install(DesktopServices* services) {
+void DialogServices::install(DialogServices* services) {
     installed = services;
 }

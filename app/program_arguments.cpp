@@ -1,4 +1,4 @@
-#include "app/command_line.hpp"
+#include "app/program_arguments.hpp"
 
 #include "core/formats/magic_file.hpp"
 #include "core/formats/track_file.hpp"

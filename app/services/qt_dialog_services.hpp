@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/services/desktop_services.hpp"
+#include "app/services/dialog_services.hpp"
 
-// The platform's own dialogs and message boxes.
-class PlatformServices : public DesktopServices {
+// Qt's own dialogs and message boxes, as the program shows them.
+class QtDialogServices : public DialogServices {
 public:
     void showMessage(QWidget* parent, const QString& caption, QMessageBox::Icon icon,
                      const QString& text) override;

@@ -1,4 +1,4 @@
-#include "app/services/platform_services.hpp"
+#include "app/services/qt_dialog_services.hpp"
 
 #include <functional>
 
@@ -57,7 +57,7 @@ bool nearlySame(QPoint a, QPoint b) {
 } // namespace
 
 // The one place where a real message box is shown: the core's message kinds as the user sees them.
-class PlatformServicesTest : public QObject {
+class QtDialogServicesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -136,8 +136,8 @@ private slots:
     // The first showing of the info dialog on a track without an info block: its box comes up
     // while the dialog itself is not yet placed.
     void infoDialogsFirstBoxIsCentred() {
-        vantor::testing::TempFolder folder;
-        const auto track = folder.write("plain.dat", vantor::testing::trackOf(400, 132, 132));
+        vantor::support::TempFolder folder;
+        const auto track = folder.write("plain.dat", vantor::support::trackOf(400, 132, 132));
         TFEditKX7info dialog([&track] { return track; });
         // The box comes first; the dialog, shown after it, is closed once it is up.
         QRect box;
@@ -157,7 +157,7 @@ private slots:
     // A stored executable of the wrong size: the box comes up while the main window is being
     // shown, with both the window and the box's own parent, the location dialog, still hidden.
     void startUpInformationBoxIsCentred() {
-        vantor::testing::TempFolder program;
+        vantor::support::TempFolder program;
         const auto exe = program.write("KX7_2000.EXE", std::string("small"));
         const auto settings =
             program.write("vantor2000.ini", "[config]\r\nkx72000exe=" + exe.string() + "\r\n");
@@ -192,7 +192,7 @@ private slots:
     void boxesAreWideEnoughForTheirCaption() {
         QFETCH(QString, caption);
         QFETCH(bool, input);
-        PlatformServices services;
+        QtDialogServices services;
         const QRect box = geometryOfBoxOpenedBy([&] {
             if (input) {
                 services.inputText(nullptr, caption, qText(vantor::text::StockTrackPrompt),
@@ -207,7 +207,7 @@ private slots:
     }
 
     void inputBoxGivesTheTextOrNothing() {
-        PlatformServices services;
+        QtDialogServices services;
         QTimer::singleShot(0, [] {
             auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
             if (box != nullptr) {
@@ -224,7 +224,7 @@ private slots:
 
     // "All files (*.*)" takes a file without an extension; the track filter does not.
     void allFilesTakesFilesWithoutExtension() {
-        vantor::testing::TempFolder folder;
+        vantor::support::TempFolder folder;
         const QString readme = qPath(folder.write("README", std::string("x")));
         folder.write("track.dat", std::string("x"));
         bool readmeUnderTrackFilter = true;
@@ -247,7 +247,7 @@ private slots:
 
     // Every column shows its caption and its contents unelided, and the list shows every column.
     void fileListColumnsAreReadable() {
-        vantor::testing::TempFolder folder;
+        vantor::support::TempFolder folder;
         folder.write("a track file with a long name.dat", std::string("x"));
         folder.write("README", std::string("x"));
         QStringList cut;
@@ -299,7 +299,7 @@ private slots:
             }
         });
 
-        const auto chosen = PlatformServices().askQuestion(nullptr, "Magic data", "Save?", buttons);
+        const auto chosen = QtDialogServices().askQuestion(nullptr, "Magic data", "Save?", buttons);
 
         QCOMPARE(caption, QStringLiteral("Magic data"));
         QCOMPARE(offered, buttons);
@@ -311,7 +311,7 @@ private:
 
     // Opens the platform's file dialog on folder with the track filter, lets `look` at it once the
     // folder's contents are in, then cancels it.
-    static void withOpenDialog(const vantor::testing::TempFolder& folder,
+    static void withOpenDialog(const vantor::support::TempFolder& folder,
                                const std::function<void(QFileDialog&, QFileSystemModel&)>& look) {
         const QString path = qPath(folder.path());
         bool looked = false;
@@ -328,11 +328,11 @@ private:
             }
             dialog->reject();
         });
-        PlatformServices().openFileName(nullptr, QStringLiteral("Open"), path, QString(),
+        QtDialogServices().openFileName(nullptr, QStringLiteral("Open"), path, QString(),
                                         qtFileFilter(qText(vantor::text::TrackFileFilter)));
         QVERIFY(looked);
     }
 };
 
-QTEST_MAIN(PlatformServicesTest)
-#include "platform_services_test.moc"
+QTEST_MAIN(QtDialogServicesTest)
+#include "qt_dialog_services_test.moc"

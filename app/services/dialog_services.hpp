@@ -9,17 +9,17 @@
 class QWidget;
 
 // The file dialogs, message boxes and input box, reached through one seam so that tests can
-// answer them without a display. The program uses the platform's own dialogs.
-class DesktopServices {
+// answer them without a display. The program uses Qt's own dialogs (QtDialogServices).
+class DialogServices {
 public:
     using ButtonTexts = std::map<QMessageBox::StandardButton, QString>;
 
-    virtual ~DesktopServices() = default;
+    virtual ~DialogServices() = default;
 
     virtual void showMessage(QWidget* parent, const QString& caption, QMessageBox::Icon icon,
                              const QString& text) = 0;
 
-    // A question box with the given buttons, labelled as the platform labels them unless
+    // A question box with the given buttons, labelled as Qt labels them unless
     // buttonTexts names them otherwise; the button chosen, or Cancel when the box is closed
     // otherwise.
     virtual QMessageBox::StandardButton askQuestion(QWidget* parent, const QString& caption,
@@ -36,8 +36,8 @@ public:
     virtual std::optional<QString> inputText(QWidget* parent, const QString& caption, const QString& prompt,
                                              const QString& defaultText) = 0;
 
-    // The services in use: the platform's unless a test installed others.
-    static DesktopServices& current();
-    // Installs services (nullptr restores the platform's); the caller keeps ownership.
-    static void install(DesktopServices* services);
+    // The services in use: Qt's own unless a test installed others.
+    static DialogServices& current();
+    // Installs services (nullptr restores Qt's own); the caller keeps ownership.
+    static void install(DialogServices* services);
 };
