@@ -29,6 +29,7 @@
 #include "app/widgets/filename_edit.hpp"
 #include "core/messages/stream_messages.hpp"
 #include "core/messages/texts.hpp"
+#include "core/platform/platform.hpp"
 
 namespace {
 
@@ -37,8 +38,11 @@ namespace text = vantor::text;
 constexpr int Failed = 1;
 
 // The first of the variables that tell Qt where to show windows, with its value. Without one Qt
-// cannot open a display, and creating the application would abort.
+// cannot open a display, and creating the application would abort; Windows needs none.
 std::optional<std::pair<std::string, std::string>> displaySetting() {
+    if (vantor::platform::desktopAlwaysPresent()) {
+        return std::pair<std::string, std::string>();
+    }
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         const char* value = std::getenv(name);
         if (value != nullptr && *value != '\0') {
@@ -46,6 +50,13 @@ std::optional<std::pair<std::string, std::string>> displaySetting() {
         }
     }
     return std::nullopt;
+}
+
+// Set for scripts and test harnesses: a command-line insertion tells its messages on standard
+// error instead of in boxes, as it does without a display.
+bool messagesToStandardError() {
+    const char* value = std::getenv("VANTOR_MESSAGES_TO_STDERR");
+    return value != nullptr && *value != '\0';
 }
 
 // A failure that ends a command-line run is shown with the caption "Application Error".
@@ -110,18 +121,21 @@ int runWindows(QApplication& application, const std::vector<std::string>& argume
 } // namespace
 
 int main(int argc, char** argv) {
-    // Counted before Qt takes its own options out of argv.
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // Counted before Qt takes its own options out of argv; from the wide command line on Windows.
+    const std::vector<std::string> arguments = vantor::platform::commandLineArguments(argc, argv);
+    vantor::platform::useStartingConsole();
     setProgramIdentity();
     if (asksForInformation(arguments)) {
         return printInformation(argc, argv);
     }
     const auto display = displaySetting();
-    if (!display) {
+    if (!display || (arguments.size() == 2 && messagesToStandardError())) {
         return runWithoutDisplay(arguments);
     }
-    std::optional<FatalStartGuard> guard(std::in_place,
-                                         text::displayUnreachable(display->first, display->second));
+    std::optional<FatalStartGuard> guard;
+    if (!display->first.empty()) {
+        guard.emplace(text::displayUnreachable(display->first, display->second));
+    }
     QApplication application(argc, argv);
     guard.reset();
     setProgramIcon();
@@ -129,7 +143,7 @@ int main(int argc, char** argv) {
     BoxMessages messages;
     const int code = runCommandLine(arguments, messages, [](const char* failure) {
         DialogServices::current().showMessage(nullptr, qText(text::ApplicationErrorCaption),
-                                              QMessageBox::Critical, QString::fromLocal8Bit(failure));
+                                              QMessageBox::Critical, QString::fromUtf8(failure));
     });
     if (vantor::app::CommandLineMode) {
         return code;

@@ -41,11 +41,13 @@ void RunCommandLine(const std::vector<std::string>& arguments, Messages& message
     }
     // A name that the system can't look up (a failing disk, a loop of links) is a failure, not a file
     // that is not there.
-    const auto found = [](const std::string& name) {
+    const auto found = [](const std::filesystem::path& name) {
         return !name.empty() && fileKind(name) == platform::FileKind::Regular;
     };
-    if (found(magic) && found(track)) {
-        InsertMagicFile(magic, track, BackupChoice::None, messages);
+    const auto magicFile = platform::pathFromUtf8(magic);
+    const auto trackFile = platform::pathFromUtf8(track);
+    if (found(magicFile) && found(trackFile)) {
+        InsertMagicFile(magicFile, trackFile, BackupChoice::None, messages);
     }
 }
 
@@ -54,7 +56,7 @@ std::optional<std::string> fileToEditAtStart(const std::vector<std::string>& arg
         return std::nullopt;
     }
     const std::string& name = arguments.front();
-    if (!(isTrackFile(name) || isMagicFile(name)) || !fileExists(name)) {
+    if (!(isTrackFile(name) || isMagicFile(name)) || !fileExists(platform::pathFromUtf8(name))) {
         return std::nullopt;
     }
     return name;

@@ -38,12 +38,14 @@ int printInformation(int argc, char** argv) {
                                      QStringLiteral("Print the version and exit."));
     parser.addOption(version);
     parser.parse(QCoreApplication::arguments());
+    // Written here rather than by the parser, which on Windows would show a windowed program's help
+    // in a message box instead of on its standard output.
     const QString text = parser.isSet(version)
                              ? QCoreApplication::applicationName() + QLatin1Char(' ') +
                                    QCoreApplication::applicationVersion() + QLatin1Char('\n')
                              : parser.helpText();
     vantor::StandardOutput output;
-    output.stream() << text.toLocal8Bit().toStdString();
+    output.stream() << text.toUtf8().toStdString();
     if (const auto failure = output.finish()) {
         std::cerr << vantor::text::ErrorCaption << ": " << vantor::text::writeError(*failure) << '\n';
         return EXIT_FAILURE;

@@ -62,18 +62,17 @@ std::string withTrailingSeparator(std::string folder) {
 // Tests a name picked, typed or dropped: true when it names an existing file, whose folder then
 // becomes the last folder used.
 bool pickedExistingFile(const QString& name) {
-    const std::string local = localFileName(name);
-    if (!vantor::fileExists(local)) {
+    if (!vantor::fileExists(toPath(name))) {
         return false;
     }
-    LastDir = vantor::folderPart(local);
+    LastDir = vantor::folderPart(localFileName(name));
     return true;
 }
 
 // The dialog's file name, or empty when no such file exists.
 std::string chosenExecutable(const TFKX72000Location& dialog) {
     std::string name = localFileName(dialog.FEKX72000EXE->fileName());
-    if (!vantor::fileExists(name)) {
+    if (!vantor::fileExists(vantor::platform::pathFromUtf8(name))) {
         name.clear();
     }
     return name;
@@ -187,7 +186,7 @@ void TFVantor::FormCreate() {
     DFT->registerTarget(this);
     TrackFileOK = false;
     MagicFileOK = false;
-    ProgramDir = caseFolded(withTrailingSeparator(place_.folder.string()));
+    ProgramDir = caseFolded(withTrailingSeparator(vantor::platform::utf8FromPath(place_.folder)));
     ReadSettings();
     if (LastDir.empty()) {
         LastDir = ProgramDir;
@@ -265,7 +264,8 @@ void TFVantor::SetKX72000EXElocation1Click() {
 }
 
 void TFVantor::updateStockCommand() {
-    CreateMagicFilefromKX72000EXE1->setEnabled(vantor::fileExists(GameExePath));
+    CreateMagicFilefromKX72000EXE1->setEnabled(
+        vantor::fileExists(vantor::platform::pathFromUtf8(GameExePath)));
 }
 
 void TFVantor::CreateMagicFilefromKX72000EXE1Click() {
@@ -281,10 +281,11 @@ void TFVantor::CreateMagicFilefromKX72000EXE1Click() {
         if (!track || !vantor::isStockTrack(*track)) {
             return;
         }
-        const vantor::MagicBlock block = vantor::ReadStockBlock(GameExePath, *track);
+        const auto exe = vantor::platform::pathFromUtf8(GameExePath);
+        const vantor::MagicBlock block = vantor::ReadStockBlock(exe, *track);
         const std::filesystem::path output = vantor::stockFileName(*track);
         BoxMessages messages(this);
-        if (vantor::outputIsInput(output, GameExePath, messages) ||
+        if (vantor::outputIsInput(output, exe, messages) ||
             vantor::outputIsInput(output, SettingsFileName, messages)) {
             return;
         }
@@ -334,7 +335,7 @@ void TFVantor::openMagicEditor(const std::filesystem::path& file) {
     runGuarded(this, [this, &file] {
         const vantor::SourceName name{vantor::isMagicFileName(file) ? vantor::SourceKind::MagicFile
                                                                     : vantor::SourceKind::TrackFile,
-                                      file, 0, file.string()};
+                                      file, 0, vantor::platform::utf8FromPath(file)};
         if (name.kind == vantor::SourceKind::TrackFile) {
             // Told as the insertion tells it, rather than as whatever read of it fails first.
             const vantor::SplicePlan plan = vantor::planSplice(vantor::readFile(file), 0);
@@ -371,9 +372,10 @@ void TFVantor::openAtStart(const std::vector<std::string>& arguments) {
     if (!file) {
         return;
     }
+    const auto path = vantor::platform::pathFromUtf8(*file);
     // Named in its picker, so that "Insert data" and "Edit KX7info" act on it as well.
-    (vantor::isMagicFileName(*file) ? FEMagicFile : FETrackFile)->setFileName(qFileName(*file));
-    openMagicEditor(*file);
+    (vantor::isMagicFileName(path) ? FEMagicFile : FETrackFile)->setFileName(qFileName(*file));
+    openMagicEditor(path);
 }
 
 void TFVantor::updateInsertCommand() {

@@ -6,7 +6,6 @@
 # with the bundled zlib, PCRE2, HarfBuzz, libpng and FreeType.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-top=$PWD
 
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix dpkg-dev >&2
 
@@ -50,8 +49,10 @@ if [ -z "$source_dir" ] || [ ! -f "$work/source/.unpacked" ]; then
 fi
 
 if [ ! -f "$work/build/build.ninja" ]; then
+  # A copy of the toolchain, so the build can resume from any clone.
+  cp cmake/mingw-w64-x86_64.cmake "$work/toolchain.cmake"
   cmake -S "$source_dir" -B "$work/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     "${options[@]}" >"$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log" >&2; exit 1; }
 fi

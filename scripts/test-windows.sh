@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, cross-builds the core, the command-line tool and their tests for
-# 64-bit Windows into build-windows/ and runs the tests under Wine.
+# Installs what is missing, cross-builds the core, the command-line tool, the desktop program and
+# their tests for 64-bit Windows into build-windows/ and runs the tests under Wine. Qt for Windows
+# comes from scripts/build-qt-windows.sh: built once per machine (about an hour on 2 cores), then
+# taken from its cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev
-
-cmake -S . -B build-windows -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_WERROR=ON -DVANTOR_BUILD_APP=OFF -DVANTOR_BUILD_BENCH=OFF >/dev/null
+# The real windows platform is tried under a virtual X server with a window manager.
+scripts/install-deps.sh xvfb xauth x11-utils xdotool openbox
+scripts/configure-windows.sh >/dev/null
 
 # A Wine folder of its own, without the .NET and browser add-ons it would offer to download.
 export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -45,6 +45,7 @@
 #include "core/platform/file_name.hpp"
 #include "core/platform/file_system.hpp"
 #include "core/platform/io_error.hpp"
+#include "core/platform/platform.hpp"
 #include "core/settings/ini_file.hpp"
 #include "core/util/integer_text.hpp"
 #include "core/util/little_endian.hpp"
@@ -465,7 +466,7 @@ void TFMagicEditor::updateCommands() {
     copyFromOtherAction->setEnabled(comparing);
     differencesOnlyAction->setEnabled(comparing);
     stopComparingAction->setEnabled(comparing);
-    compareStockAction->setEnabled(vantor::fileExists(context_.gameExePath));
+    compareStockAction->setEnabled(vantor::fileExists(vantor::platform::pathFromUtf8(context_.gameExePath)));
     valuesView->setColumnHidden(MagicValuesModel::OtherValue, !comparing);
     bumpView->setColumnHidden(BumpTableModel::OtherFirst, !comparing);
     bumpView->setColumnHidden(BumpTableModel::OtherSecond, !comparing);
@@ -786,7 +787,7 @@ void TFMagicEditor::compareWithFile() {
 }
 
 void TFMagicEditor::compareWithStock() {
-    if (!vantor::fileExists(context_.gameExePath)) {
+    if (!vantor::fileExists(vantor::platform::pathFromUtf8(context_.gameExePath))) {
         return;
     }
     const auto reply =
@@ -800,7 +801,7 @@ void TFMagicEditor::compareWithStock() {
     if (!track || !vantor::isStockTrack(*track)) {
         return;
     }
-    compareWith({vantor::SourceKind::StockData, context_.gameExePath, *track,
+    compareWith({vantor::SourceKind::StockData, vantor::platform::pathFromUtf8(context_.gameExePath), *track,
                  context_.gameExePath + '@' + std::to_string(*track)});
 }
 

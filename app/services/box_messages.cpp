@@ -1,6 +1,7 @@
 #include "app/services/box_messages.hpp"
 
 #include "app/services/dialog_services.hpp"
+#include "app/services/text_conversion.hpp"
 
 namespace {
 
@@ -22,7 +23,5 @@ QMessageBox::Icon iconOf(vantor::MessageKind kind) {
 
 void BoxMessages::show(vantor::MessageKind kind, std::string_view text) {
     const auto caption = vantor::captionOf(kind);
-    DialogServices::current().showMessage(
-        parent_, QString::fromLocal8Bit(caption.data(), qsizetype(caption.size())), iconOf(kind),
-        QString::fromLocal8Bit(text.data(), qsizetype(text.size())));
+    DialogServices::current().showMessage(parent_, qText(caption), iconOf(kind), qText(text));
 }

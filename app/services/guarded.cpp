@@ -9,7 +9,7 @@ namespace {
 
 // The failure's text, with a full stop when its last character sorts after ".".
 QString shownText(const char* what) {
-    QString text = QString::fromLocal8Bit(what);
+    QString text = QString::fromUtf8(what);
     if (!text.isEmpty() && text.back() > QLatin1Char('.')) {
         text += QLatin1Char('.');
     }

@@ -4,8 +4,12 @@
 #include <array>
 #include <optional>
 
-#include <QFile>
 #include <QStringDecoder>
+
+#include "core/platform/platform.hpp"
+
+// The core's file names and texts are UTF-8 on every system (on Windows it reaches the file system
+// through its wide-character calls), so names outside the local code page survive the trip.
 
 QString qText(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -74,17 +78,17 @@ QString descriptionText(std::string_view bytes) {
 }
 
 QString qFileName(const std::string& name) {
-    return QFile::decodeName(QByteArray::fromStdString(name));
+    return qText(name);
 }
 
 std::string localFileName(const QString& name) {
-    return QFile::encodeName(name).toStdString();
+    return name.toUtf8().toStdString();
 }
 
 std::filesystem::path toPath(const QString& name) {
-    return localFileName(name);
+    return vantor::platform::pathFromUtf8(localFileName(name));
 }
 
 QString qPath(const std::filesystem::path& path) {
-    return qFileName(path.string());
+    return qFileName(vantor::platform::utf8FromPath(path));
 }

@@ -6,8 +6,8 @@
 
 #include <QString>
 
-// The core holds file names as the file system's bytes and its own texts as plain strings; the
-// widgets hold QStrings.
+// The core holds file names and its own texts as UTF-8 strings (on POSIX systems a name's bytes are
+// taken as they are); the widgets hold QStrings.
 
 QString qText(std::string_view text);
 

@@ -172,6 +172,15 @@ std::vector<std::string> commandLineArguments(int argc, char** argv);
 // bytes (no CR added before LF on Windows).
 void useBinaryStandardStreams();
 
+// True where windows can always be shown (Windows' desktop is always there); elsewhere a window
+// system is named by the environment (DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM).
+bool desktopAlwaysPresent();
+
+// A windowed program started from a console has no standard streams on Windows: this connects
+// those that are missing to the console of the process that started it, if there is one, so that
+// its help and messages are seen there. Nothing elsewhere.
+void useStartingConsole();
+
 // The characters that end a folder's name in a file name: "/", and on Windows also "\" and the
 // drive's ":".
 std::string_view folderSeparators();

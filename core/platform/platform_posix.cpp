@@ -598,6 +598,12 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
 
 void useBinaryStandardStreams() {}
 
+bool desktopAlwaysPresent() {
+    return false;
+}
+
+void useStartingConsole() {}
+
 std::string_view folderSeparators() {
     return "/";
 }

@@ -1,7 +1,7 @@
 #include "core/platform/platform.hpp"
 
 #include <algorithm>
-#include <limits>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -640,6 +640,29 @@ std::vector<std::string> commandLineArguments(int, char**) {
 void useBinaryStandardStreams() {
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
+}
+
+bool desktopAlwaysPresent() {
+    return true;
+}
+
+void useStartingConsole() {
+    const auto missing = [](DWORD stream) {
+        const HANDLE handle = ::GetStdHandle(stream);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    const bool noOutput = missing(STD_OUTPUT_HANDLE);
+    const bool noError = missing(STD_ERROR_HANDLE);
+    // Streams that were redirected stay where they were sent.
+    if (!(noOutput || noError) || !::AttachConsole(ATTACH_PARENT_PROCESS)) {
+        return;
+    }
+    if (noOutput) {
+        std::freopen("CONOUT$", "w", stdout);
+    }
+    if (noError) {
+        std::freopen("CONOUT$", "w", stderr);
+    }
 }
 
 std::string_view folderSeparators() {

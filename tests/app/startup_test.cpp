@@ -9,6 +9,7 @@
 #include "core/messages/texts.hpp"
 #include "core/platform/file_name.hpp"
 #include "core/platform/io_error.hpp"
+#include "core/platform/platform.hpp"
 #include "core/version.hpp"
 #include "tests/support/run_process.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -33,28 +34,47 @@ constexpr std::size_t InsertedSize = EmptyMarkedBlockSize + 2 * BumpEntrySize;
 
 class StartupTest : public ::testing::Test {
 protected:
-    // The program runs from a folder of its own, so that a settings file it wrote would show.
+    // The program runs from a folder of its own, so that a settings file it wrote would show. On
+    // Windows, Qt's libraries and plugins and the runtime they need come along.
     static void SetUpTestSuite() {
         programFolder_ = new TempFolder;
-        fs::copy_file(VANTOR_APP_PATH, programFolder_->path() / "vantor2000");
+        const fs::path built(VANTOR_APP_PATH);
+        program_ = programFolder_->path() / built.filename();
+        fs::copy_file(built, program_);
+        for (const fs::directory_entry& entry : fs::directory_iterator(built.parent_path())) {
+            const fs::path name = entry.path().filename();
+            if (entry.path().extension() == ".dll" || name == "platforms" || name == "styles") {
+                fs::copy(entry.path(), programFolder_->path() / name, fs::copy_options::recursive);
+            }
+        }
+        programFiles_ = new std::vector<std::string>(programFolder_->fileNames());
     }
     static void TearDownTestSuite() {
-        EXPECT_EQ(programFolder_->fileNames(), std::vector<std::string>{"vantor2000"});
+        EXPECT_EQ(programFolder_->fileNames(), *programFiles_);
+        delete programFiles_;
         delete programFolder_;
     }
 
-    // Without a display unless one is named.
+    // Without a display unless one is named; a command-line run's messages on standard error
+    // where a desktop is always there.
     ProcessResult run(const std::vector<std::string>& arguments, const std::string& display = "") const {
-        return runProcess(programFolder_->path() / "vantor2000", arguments, files_.path(),
-                          {{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}});
+        return runProcess(program_, arguments, files_.path(),
+                          {{"DISPLAY", display},
+                           {"WAYLAND_DISPLAY", ""},
+                           {"QT_QPA_PLATFORM", ""},
+                           {"VANTOR_MESSAGES_TO_STDERR", "1"}});
     }
     std::string file(const std::string& name) const { return (files_ / name).string(); }
 
     TempFolder files_;
     static TempFolder* programFolder_;
+    static fs::path program_;
+    static std::vector<std::string>* programFiles_;
 };
 
 TempFolder* StartupTest::programFolder_ = nullptr;
+fs::path StartupTest::program_;
+std::vector<std::string>* StartupTest::programFiles_ = nullptr;
 
 struct PairCase {
     const char* name;
@@ -145,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
 class WindowWithoutDisplayTest : public StartupTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(WindowWithoutDisplayTest, SaysWhyAndFails) {
+    if (platform::desktopAlwaysPresent()) {
+        GTEST_SKIP() << "the window always opens here";
+    }
     files_.write("t.dat", plainTrack());
     const std::vector<std::string> all = {file("t.dat"), file("m.md2"), file("x.md2")};
     const ProcessResult result = run({all.begin(), all.begin() + std::ptrdiff_t(GetParam())});
@@ -202,6 +225,9 @@ class UnreachableDisplayTest : public StartupTest, public ::testing::WithParamIn
 
 // Qt would abort (exit code 134) with a text about its platform plugins.
 TEST_P(UnreachableDisplayTest, NamesTheDisplayAndFails) {
+    if (platform::desktopAlwaysPresent()) {
+        GTEST_SKIP() << "no display is named here";
+    }
     files_.write("t.dat", plainTrack());
     files_.write("m.md2", magicText(9));
     const std::vector<std::string> all = {file("t.dat"), file("m.md2"), file("x.md2")};
@@ -236,6 +262,9 @@ class InformationTest : public StartupTest, public ::testing::WithParamInterface
 
 TEST_P(InformationTest, OnlyTheExactSingleArgumentAsks) {
     const InformationCase& c = GetParam();
+    if (c.err == NoDisplayLine && platform::desktopAlwaysPresent()) {
+        GTEST_SKIP() << "the window always opens here";
+    }
     const ProcessResult result = run(c.arguments, c.unreachableDisplay ? unservedDisplay() : "");
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_TRUE(result.out.starts_with(c.outStart)) << result.out;

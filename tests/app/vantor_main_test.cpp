@@ -514,6 +514,33 @@ private slots:
         QCOMPARE(window_->StatusBar->currentMessage(), QStringLiteral("Done."));
     }
 
+    // Names outside ASCII and outside any one code page reach the files unchanged, on every
+    // system: inserted into, extracted from and edited, all from the window.
+    void namesOutsideAsciiReachTheirFiles() {
+        const std::string folder = "M\xC3\xBCller \xE6\x9D\xB1\xE4\xBA\xAC";
+        const std::string trackName = "M\xC3\xBCller Ring \xE6\x9D\xB1\xE4\xBA\xAC.dat";
+        fs::create_directory(*files_ / folder);
+        const auto track = files_->write(folder + "/" + trackName, plainTrack());
+        const auto magic = files_->write(folder + "/Grip \xC3\xA9t\xC3\xA9.md2", magicText(42));
+        const auto extracted = *files_ / (folder + "/extrait \xC3\xA9t\xC3\xA9.md2");
+        services_->saveAnswers.push_back(qPath(extracted));
+        openWindow();
+        window_->FETrackFile->setFileName(qPath(track));
+        window_->FEMagicFile->setFileName(qPath(magic));
+        QVERIFY(window_->BInsert->isEnabled());
+
+        QTest::mouseClick(window_->BInsert, Qt::LeftButton);
+        window_->Savemagicdatafromtrackfile1->trigger();
+        window_->Editmagicdata1->trigger();
+
+        QVERIFY(services_->messages.empty());
+        QCOMPARE(window_->StatusBar->currentMessage(), QStringLiteral("Done."));
+        QCOMPARE(textOf(extracted), magicText(42));
+        auto* editor = window_->findChild<TFMagicEditor*>();
+        QVERIFY(editor != nullptr);
+        QCOMPARE(editor->windowTitle(), "Magic data - " + QString::fromUtf8(trackName));
+    }
+
     void insertionReportsProblems_data() {
         QTest::addColumn<bool>("magicExists");
         QTest::addColumn<QString>("message");

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The Windows desktop program on the real windows platform, under Wine in a virtual X server with a
+# window manager: started with a magic data file, it shows the main window and the editor of that
+# file. With a folder as third argument, both windows are also photographed into it.
+# Usage: window_test.sh PROGRAM.exe MAGIC_FILE [SCREENSHOT_FOLDER]
+set -euo pipefail
+program=$1
+magic=$2
+screenshots=${3:-}
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+number=90
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+export DISPLAY=:$number
+Xvfb "$DISPLAY" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+cp "$magic" "$work/tune.md2"
+(cd "$work" && exec /usr/lib/wine/wine64 "$program" tune.md2 >"$work/out" 2>&1) &
+pids+=($!)
+
+# The window's title, within a minute: Wine's first window is slow to come.
+find_window() {
+  timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+}
+main=$(find_window "Vantor - 2000") || { echo "no window \"Vantor - 2000\""; cat "$work/out"; exit 1; }
+editor=$(find_window "Magic data - tune.md2") || { echo "no window \"Magic data - tune.md2\""; exit 1; }
+echo "main window $main and editor $editor shown"
+
+if [ -n "$screenshots" ]; then
+  sleep 2
+  import -window "$main" "$screenshots/windows-main-window.png"
+  import -window "$editor" "$screenshots/windows-magic-editor.png"
+fi
