@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QShowEvent>
 
 #include "app/services/box_placement.hpp"
 #include "app/services/file_dialog.hpp"
+#include "core/platform/platform.hpp"
 
 namespace {
 
@@ -24,10 +26,31 @@ protected:
     }
 };
 
+vantor::platform::BoxIcon boxIconOf(QMessageBox::Icon icon) {
+    switch (icon) {
+    case QMessageBox::Information:
+        return vantor::platform::BoxIcon::Information;
+    case QMessageBox::Warning:
+        return vantor::platform::BoxIcon::Warning;
+    case QMessageBox::Critical:
+        return vantor::platform::BoxIcon::Error;
+    default:
+        return vantor::platform::BoxIcon::None;
+    }
+}
+
 } // namespace
 
 void QtDialogServices::showMessage(QWidget* parent, const QString& caption, QMessageBox::Icon icon,
                                    const QString& text) {
+    // On its own desktop Windows shows its own box; the offscreen platform of the tests has none.
+    if (QGuiApplication::platformName() == QLatin1String("windows")) {
+        const std::uintptr_t owner = parent != nullptr ? std::uintptr_t(parent->window()->winId()) : 0;
+        if (vantor::platform::showSystemMessageBox(owner, caption.toStdString(), text.toStdString(),
+                                                   boxIconOf(icon))) {
+            return;
+        }
+    }
     PlacedBox<QMessageBox> box(icon, caption, text, QMessageBox::Ok, parent);
     box.exec();
 }

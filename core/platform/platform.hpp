@@ -181,6 +181,14 @@ bool desktopAlwaysPresent();
 // its help and messages are seen there. Nothing elsewhere.
 void useStartingConsole();
 
+enum class BoxIcon { None, Information, Warning, Error };
+
+// The system's own message box with one OK button, where the system has one that its programs use
+// (Windows), over the window whose system handle is owner (0 for none). False where there is none:
+// the caller shows a box of its own.
+bool showSystemMessageBox(std::uintptr_t owner, std::string_view caption, std::string_view text,
+                          BoxIcon icon);
+
 // The characters that end a folder's name in a file name: "/", and on Windows also "\" and the
 // drive's ":".
 std::string_view folderSeparators();

@@ -604,6 +604,10 @@ bool desktopAlwaysPresent() {
 
 void useStartingConsole() {}
 
+bool showSystemMessageBox(std::uintptr_t, std::string_view, std::string_view, BoxIcon) {
+    return false;
+}
+
 std::string_view folderSeparators() {
     return "/";
 }

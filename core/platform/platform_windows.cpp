@@ -72,6 +72,17 @@ std::string utf8Of(std::wstring_view text) {
     return result;
 }
 
+std::wstring wideOf(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(), length);
+    return result;
+}
+
 // The system's own words for an error, in English where the system has them.
 std::string systemText(DWORD error) {
     wchar_t* buffer = nullptr;
@@ -663,6 +674,30 @@ void useStartingConsole() {
     if (noError) {
         std::freopen("CONOUT$", "w", stderr);
     }
+}
+
+bool showSystemMessageBox(std::uintptr_t owner, std::string_view caption, std::string_view text,
+                          BoxIcon icon) {
+    UINT style = MB_OK;
+    switch (icon) {
+    case BoxIcon::Information:
+        style |= MB_ICONINFORMATION;
+        break;
+    case BoxIcon::Warning:
+        style |= MB_ICONWARNING;
+        break;
+    case BoxIcon::Error:
+        style |= MB_ICONERROR;
+        break;
+    case BoxIcon::None:
+        break;
+    }
+    // Without an owner the box must still come to the front: a command-line insertion has no window.
+    if (owner == 0) {
+        style |= MB_SETFOREGROUND | MB_TASKMODAL;
+    }
+    ::MessageBoxW(reinterpret_cast<HWND>(owner), wideOf(text).c_str(), wideOf(caption).c_str(), style);
+    return true;
 }
 
 std::string_view folderSeparators() {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows desktop program on the real windows platform, under Wine in a virtual X server with a
 # window manager: started with a magic data file, it shows the main window and the editor of that
-# file. With a folder as third argument, both windows are also photographed into it.
+# file; started with a track and a file that is no magic data file, it tells so in the system's
+# error box, ends with code 0 when the box is answered and leaves the track as it was. With a
+# folder as third argument, both windows are also photographed into it.
 # Usage: window_test.sh PROGRAM.exe MAGIC_FILE [SCREENSHOT_FOLDER]
 set -euo pipefail
 program=$1
@@ -28,7 +30,8 @@ pids+=($!)
 
 cp "$magic" "$work/tune.md2"
 (cd "$work" && exec /usr/lib/wine/wine64 "$program" tune.md2 >"$work/out" 2>&1) &
-pids+=($!)
+window_run=$!
+pids+=($window_run)
 
 # The window's title, within a minute: Wine's first window is slow to come.
 find_window() {
@@ -43,3 +46,20 @@ if [ -n "$screenshots" ]; then
   import -window "$main" "$screenshots/windows-main-window.png"
   import -window "$editor" "$screenshots/windows-magic-editor.png"
 fi
+
+kill "$window_run"
+wait "$window_run" 2>/dev/null || true
+
+printf 'not a track\r\n' >"$work/t.dat"
+cp "$work/t.dat" "$work/t.orig"
+printf '[something else]\r\n' >"$work/m.md2"
+(cd "$work" && exec /usr/lib/wine/wine64 "$program" t.dat m.md2 >"$work/out" 2>&1) &
+insertion=$!
+pids+=($insertion)
+box=$(find_window "Error") || { echo "no box \"Error\" from the command-line insertion"; cat "$work/out"; exit 1; }
+xdotool windowactivate --sync "$box" key Return
+status=0
+wait "$insertion" || status=$?
+[ "$status" -eq 0 ] || { echo "the command-line insertion ended with $status"; exit 1; }
+cmp -s "$work/t.dat" "$work/t.orig" || { echo "the track changed"; exit 1; }
+echo "the command-line insertion told its refusal in the box \"Error\" and ended with 0"
