@@ -44,6 +44,10 @@ if [ -z "$source_dir" ] || [ ! -f "$work/source/.unpacked" ]; then
     -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache" -o APT::Sandbox::User=root)
   apt-get -qq "${apt_options[@]}" update >&2
   (cd "$work/source" && apt-get -qq "${apt_options[@]}" source "qt6-base=$qt_version" >&2)
+  # Qt 6.4 builds its DirectWrite font database only beside Direct2D, which is left out; the
+  # windows platform would ask for that database all the same, and takes the GDI one instead.
+  sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+    "$work"/source/qt6-base-*/src/plugins/platforms/windows/qwindowsintegration.cpp
   touch "$work/source/.unpacked"
   source_dir=$(find "$work/source" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' | head -n 1)
 fi

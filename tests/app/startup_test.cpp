@@ -62,7 +62,7 @@ protected:
                           {{"DISPLAY", display},
                            {"WAYLAND_DISPLAY", ""},
                            {"QT_QPA_PLATFORM", ""},
-                           {"VANTOR_MESSAGES_TO_STDERR", "1"}});
+                           {"VANTOR_MESSAGES_TO_STDERR", platform::desktopAlwaysPresent() ? "1" : ""}});
     }
     std::string file(const std::string& name) const { return (files_ / name).string(); }
 
