@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
     // Counted before Qt takes its own options out of argv; from the wide command line on Windows.
     const std::vector<std::string> arguments = vantor::platform::commandLineArguments(argc, argv);
     vantor::platform::useStartingConsole();
+    // The same bytes on every system: no CR before each line end on Windows.
+    vantor::platform::useBinaryStandardStreams();
     setProgramIdentity();
     if (asksForInformation(arguments)) {
         return printInformation(argc, argv);

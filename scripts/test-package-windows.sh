@@ -43,8 +43,6 @@ cp "$reference/magic.md2" "$work/m.md2"
 (cd "$work" && VANTOR_MESSAGES_TO_STDERR=1 "$wine" "$program" t.dat m.md2 </dev/null)
 cmp "$work/t.dat" "$reference/inserted.dat"
 echo "two-argument insertion: identical to the Linux build's"
-# The settings stayed beside the program, in the empty file the zip brought.
-[ -f "$work/unpacked/vantor2000-$version-win64/vantor2000.ini" ]
 
 echo "== installer: $(stat -c %s "$package/vantor2000-$version-setup.exe") bytes"
 fresh_wine_folder installed

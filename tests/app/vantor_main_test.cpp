@@ -27,6 +27,7 @@
 #include "core/formats/track_file.hpp"
 #include "core/messages/texts.hpp"
 #include "core/platform/io_error.hpp"
+#include "core/platform/platform.hpp"
 #include "tests/app/caption_fit.hpp"
 #include "tests/app/fake_dialog_services.hpp"
 #include "tests/support/recording_messages.hpp"
@@ -189,7 +190,7 @@ private slots:
             QCOMPARE(window_->Savemagicdatafromtrackfile1->isEnabled(), complete);
             QVERIFY(!window_->BInsert->isEnabled());
         }
-        QCOMPARE(app::LastDir, files_->path().string() + '/');
+        QCOMPARE(qFileName(app::LastDir), QDir::toNativeSeparators(qPath(files_->path()) + '/'));
 
         window_->FEMagicFile->setFileName(qPath(magic));
         QVERIFY(window_->BInsert->isEnabled());
@@ -401,7 +402,7 @@ private slots:
                           {file("notes.txt"), file("old.md"), qPath(track), file("m1.md2"),
                            file("second.dat"), file("m2.md2")}));
 
-        QCOMPARE(window_->FETrackFile->text(), '"' + qPath(track) + '"');
+        QCOMPARE(window_->FETrackFile->text(), '"' + QDir::toNativeSeparators(qPath(track)) + '"');
         QCOMPARE(window_->FEMagicFile->text(), file("m1.md2"));
         QVERIFY(window_->BInsert->isEnabled());
         QVERIFY(window_->BEditKX7info->isEnabled());
@@ -439,7 +440,8 @@ private slots:
         QCOMPARE(window_->FETrackFile->text(), QStringLiteral("/before.dat"));
         QCOMPARE(services_->messages.size(), 1u);
         QCOMPARE(services_->messages[0].caption, QStringLiteral("Vantor-2000"));
-        QCOMPARE(services_->messages[0].text, QStringLiteral("Invalid file name - /t/[a].dat."));
+        QCOMPARE(services_->messages[0].text,
+                 "Invalid file name - " + QDir::toNativeSeparators(QStringLiteral("/t/[a].dat")) + '.');
     }
 
     void f12ClearsBothPickers_data() {
@@ -693,7 +695,12 @@ private slots:
         const auto track = files_->write("t.dat", contents);
         const auto target = *files_ / output.toStdString();
         if (link == "symbolic") {
-            fs::create_symlink(track, target);
+            std::error_code refused;
+            fs::create_symlink(track, target, refused);
+            if (refused) {
+                // Windows keeps symbolic links to a privilege.
+                QSKIP("symbolic links cannot be made here");
+            }
         } else if (link == "hard") {
             fs::create_hard_link(track, target);
         }
@@ -705,7 +712,8 @@ private slots:
 
         QCOMPARE(services_->messages.size(), 1u);
         QCOMPARE(services_->messages[0].text,
-                 shown(vantor::text::outputIsAnInput(target.string(), track.string())));
+                 shown(vantor::text::outputIsAnInput(vantor::platform::utf8FromPath(target),
+                                                     vantor::platform::utf8FromPath(track))));
         QCOMPARE(services_->messages[0].icon, QMessageBox::Critical);
         QVERIFY(readBytes(track) == contents);
     }

@@ -171,7 +171,8 @@ private slots:
         QCOMPARE(app::GameExePath, stored.string());
         QCOMPARE(window_->CreateMagicFilefromKX72000EXE1->isEnabled(), enabled);
         QCOMPARE(location_->FEKX72000EXE->text(), qPath(stored));
-        QCOMPARE(location_->FEKX72000EXE->initialDir(), qPath(files_->path()) + '/');
+        QCOMPARE(location_->FEKX72000EXE->initialDir(),
+                 QDir::toNativeSeparators(qPath(files_->path()) + '/'));
         if (message.isEmpty()) {
             QVERIFY(services_->messages.empty());
         } else {

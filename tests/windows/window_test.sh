@@ -28,6 +28,16 @@ for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; do
 openbox >/dev/null 2>&1 &
 pids+=($!)
 
+# The program runs from a folder of its own, beside a settings file that names an executable of
+# the expected size, so that neither the location dialog nor a size warning comes first.
+mkdir "$work/program"
+from=$(dirname "$program")
+cp "$program" "$from"/*.dll "$work/program/"
+cp -r "$from/platforms" "$from/styles" "$work/program/"
+program=$work/program/$(basename "$program")
+truncate -s 9150464 "$work/KX7_2000.EXE"
+exe="Z:${work//\//\\}\\KX7_2000.EXE"
+printf '[config]\r\nkx72000exe=%s\r\n' "$exe" >"$work/program/vantor2000.ini"
 cp "$magic" "$work/tune.md2"
 (cd "$work" && exec /usr/lib/wine/wine64 "$program" tune.md2 >"$work/out" 2>&1) &
 window_run=$!
@@ -42,9 +52,13 @@ editor=$(find_window "Magic data - tune.md2") || { echo "no window \"Magic data 
 echo "main window $main and editor $editor shown"
 
 if [ -n "$screenshots" ]; then
+  # The editor stays above the main window it belongs to, as owned windows do on Windows: it is
+  # taken first, then moved out of the way (a covered part would come out black).
+  sleep 2
+  import -window "$editor" "$screenshots/windows-magic-editor.png"
+  xdotool windowmove --sync "$editor" 1280 0
   sleep 2
   import -window "$main" "$screenshots/windows-main-window.png"
-  import -window "$editor" "$screenshots/windows-magic-editor.png"
 fi
 
 kill "$window_run"

@@ -164,8 +164,10 @@ private slots:
         edit.setInitialDir("/start/");
         edit.setFileName(qPath(*folder_ / "plain.dat"));
         QTest::mouseClick(edit.browseButton(), Qt::LeftButton);
-        QCOMPARE(services.opens.at(0).folder, qPath(folder_->path()) + '/');
-        QCOMPARE(edit.initialDir(), qPath(folder_->path()) + '/');
+        // The folder as the system writes it: with its own separator at the end.
+        const QString folder = QDir::toNativeSeparators(qPath(folder_->path()) + '/');
+        QCOMPARE(services.opens.at(0).folder, folder);
+        QCOMPARE(edit.initialDir(), folder);
     }
 
     void cancelledBrowseKeepsTheText() {
