@@ -53,8 +53,9 @@ std::string caseFolded(std::string folder) {
 }
 
 std::string withTrailingSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '/') {
-        folder += '/';
+    if (folder.empty() ||
+        vantor::platform::folderSeparators().find(folder.back()) == std::string_view::npos) {
+        folder += char(std::filesystem::path::preferred_separator);
     }
     return folder;
 }

@@ -191,7 +191,11 @@ TEST_F(StartupTest, RefusedMagicFileIsToldOnStandardError) {
 // failure, not a file that is not there: the run must not end with 0 and nothing inserted.
 TEST_F(StartupTest, ANameThatCannotBeLookedUpIsAnApplicationError) {
     files_.write("m.md2", magicText(9));
-    fs::create_symlink(files_ / "loop.dat", files_ / "t.dat");
+    std::error_code refused;
+    fs::create_symlink(files_ / "loop.dat", files_ / "t.dat", refused);
+    if (refused) {
+        GTEST_SKIP() << "Windows keeps symbolic links to a privilege";
+    }
     fs::create_symlink(files_ / "t.dat", files_ / "loop.dat");
     const ProcessResult result = run({file("t.dat"), file("m.md2")});
     EXPECT_EQ(result.exitCode, 1);

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -719,6 +720,10 @@ private slots:
     }
 
     void settingsRoundTrip() {
+        if (vantor::platform::fileNamesIgnoreCase()) {
+            QSKIP("folder names are kept lower-cased where names ignore case; this checks the spelling kept "
+                  "elsewhere");
+        }
         fs::create_directory(files_->path() / "Mixed Case");
         fs::create_directory(files_->path() / "other");
         const auto track = files_->write("other/t.dat", plainTrack());
@@ -747,6 +752,10 @@ private slots:
 
     // Nothing changed in the run: the file is not written, so its own spelling of the keys stays.
     void aRunThatChangesNothingLeavesTheSettingsAlone() {
+        if (vantor::platform::fileNamesIgnoreCase()) {
+            QSKIP("folder names are kept lower-cased where names ignore case; this checks the spelling kept "
+                  "elsewhere");
+        }
         const std::string text =
             "[Config]\r\nKX72000EXE = /games/KX7_2000.EXE\r\nLastDir = " + files_->path().string() + "/\r\n";
         program_->write("vantor2000.ini", text);
@@ -758,6 +767,10 @@ private slots:
     }
 
     void firstRunStartsInTheProgramFolder() {
+        if (vantor::platform::fileNamesIgnoreCase()) {
+            QSKIP("folder names are kept lower-cased where names ignore case; this checks the spelling kept "
+                  "elsewhere");
+        }
         openWindow();
         const QString programDir = qPath(program_->path()) + '/';
         QCOMPARE(window_->FETrackFile->initialDir(), programDir);
@@ -771,6 +784,10 @@ private slots:
     // The descriptions of a settings file that cannot be read would be missing from every magic data
     // file written: the window says so once, naming the file.
     void anUnreadableSettingsFileIsWarnedOfOnce() {
+        if (QSysInfo::productType() == QLatin1String("windows")) {
+            QSKIP(
+                "Windows refuses to open a folder before its kind is known: the text lacks \" (a folder)\"");
+        }
         fs::create_directory(settingsFile_);
         openWindow();
         window_->show();

@@ -10,10 +10,18 @@ program=$1
 magic=$2
 screenshots=${3:-}
 
+# Wine makes a folder's desktop with the first program it starts there: one started without a
+# display, as the other tests are, leaves none for windows. These windows get a folder of their
+# own, started afresh on this run's display.
+export WINEPREFIX="${WINEPREFIX:-$HOME/.wine}-desktop"
+wineserver=/usr/lib/wine/wineserver
+"$wineserver" -k 2>/dev/null || true
+
 work=$(mktemp -d)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  "$wineserver" -k 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }

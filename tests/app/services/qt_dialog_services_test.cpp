@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QScreen>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -247,6 +248,9 @@ private slots:
 
     // Every column shows its caption and its contents unelided, and the list shows every column.
     void fileListColumnsAreReadable() {
+        if (QSysInfo::productType() == QLatin1String("windows")) {
+            QSKIP("Windows shows its own file dialog, not this list");
+        }
         vantor::support::TempFolder folder;
         folder.write("a track file with a long name.dat", std::string("x"));
         folder.write("README", std::string("x"));
