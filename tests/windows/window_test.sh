@@ -35,6 +35,8 @@ pids+=($!)
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
 pids+=($!)
+# The folder's desktop made on this display before the program comes.
+/usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
 
 # The program runs from a folder of its own, beside a settings file that names an executable of
 # the expected size, so that neither the location dialog nor a size warning comes first.
@@ -51,9 +53,16 @@ cp "$magic" "$work/tune.md2"
 window_run=$!
 pids+=($window_run)
 
-# The window's title, within a minute: Wine's first window is slow to come.
+# The window's title, within a minute: Wine's first window is slow to come. Asked again and again
+# rather than waited for, since a window that goes while it is looked at ends the search.
 find_window() {
-  timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+  local deadline=$((SECONDS + 60)) id
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.5
+  done
+  return 1
 }
 main=$(find_window "Vantor - 2000") || { echo "no window \"Vantor - 2000\""; cat "$work/out"; exit 1; }
 editor=$(find_window "Magic data - tune.md2") || { echo "no window \"Magic data - tune.md2\""; exit 1; }
