@@ -140,7 +140,7 @@ Refusable<std::vector<std::uint8_t>> compileMagicText(std::span<const std::uint8
     }
 
     std::vector<std::uint8_t> marked = block.markedForm();
-    marked.resize(marked.size() - 2); // the end mark goes behind the entries
+    marked.erase(marked.end() - 2, marked.end()); // the end mark goes behind the entries
     int endMarkLine = 0;
     while (!lines.atEnd()) {
         const std::string line = lines.next();
