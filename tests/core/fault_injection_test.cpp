@@ -27,6 +27,7 @@
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/tmpdir_override.hpp"
 #include "tests/support/track_fixture.hpp"
+#include "tests/support/track_rewrites.hpp"
 
 // Every file operation of the core is run once to count its platform calls, then once for each call
 // failing in turn with each of a few errors. Whatever fails, the operation must say so (or succeed
@@ -64,21 +65,6 @@ Bytes trackWithBrokenChecksum() {
     Bytes track = support::trackWithArea(support::filler(20, 2));
     track.back() ^= 0x5A;
     return track;
-}
-
-bool insertion(const TempFolder& folder, Messages& messages, BackupChoice backup) {
-    return InsertMagicFile(folder / "m.md2", folder / "t.dat", backup, messages) == InsertResult::Inserted;
-}
-
-bool infoSave(const TempFolder& folder, Messages& messages) {
-    InfoList list;
-    std::uint64_t start = 0;
-    if (!ReadKX7Info(folder / "t.dat", list, start)) {
-        return false;
-    }
-    const InfoList read = list;
-    list.setValue("Laps", "7");
-    return WriteKX7Info(folder / "t.dat", read, list, messages);
 }
 
 bool extraction(const TempFolder& folder, Messages& messages) {
@@ -120,7 +106,7 @@ const Operation Operations[] = {
          folder.write("m.md2", MagicText);
      },
      [](const TempFolder& folder, Messages& messages) {
-         return insertion(folder, messages, BackupChoice::None);
+         return support::insertMagicData(folder, messages, BackupChoice::None);
      }},
     {"InsertionWithBackup",
      [](const TempFolder& folder) {
@@ -129,13 +115,13 @@ const Operation Operations[] = {
          folder.write("m.md2", MagicText);
      },
      [](const TempFolder& folder, Messages& messages) {
-         return insertion(folder, messages, BackupChoice::CopyToBak);
+         return support::insertMagicData(folder, messages, BackupChoice::CopyToBak);
      }},
     {"InfoSave",
      [](const TempFolder& folder) {
          folder.write("t.dat", support::trackWithInfoBlock("#KX7INFO|Name|Alpha|Laps|53|#"));
      },
-     infoSave},
+     support::saveSevenLaps},
     {"ChecksumRenewal", [](const TempFolder& folder) { folder.write("t.dat", trackWithBrokenChecksum()); },
      [](const TempFolder& folder, Messages&) { return renewTrackChecksum(folder / "t.dat"); }},
     {"Extraction",

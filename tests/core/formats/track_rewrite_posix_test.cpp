@@ -23,6 +23,7 @@
 #include "tests/support/recording_messages.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/support/track_fixture.hpp"
+#include "tests/support/track_rewrites.hpp"
 
 namespace vantor {
 namespace {
@@ -47,20 +48,9 @@ TEST(TrackModePosixTest, AFailedRewriteGivesAReadOnlyTrackItsModeBack) {
     const Rewrite rewrites[] = {
         {"insertion",
          [](const TempFolder& folder, Messages& messages) {
-             return InsertMagicFile(folder / "m.md2", folder / "t.dat", BackupChoice::CopyToBak, messages) ==
-                    InsertResult::Inserted;
+             return support::insertMagicData(folder, messages, BackupChoice::CopyToBak);
          }},
-        {"info save",
-         [](const TempFolder& folder, Messages& messages) {
-             InfoList list;
-             std::uint64_t start = 0;
-             if (!ReadKX7Info(folder / "t.dat", list, start)) {
-                 return false;
-             }
-             const InfoList read = list;
-             list.setValue("Laps", "7");
-             return WriteKX7Info(folder / "t.dat", read, list, messages);
-         }},
+        {"info save", support::saveSevenLaps},
         {"set",
          [](const TempFolder& folder, Messages& messages) {
              const ValueChange change{3, 7};
