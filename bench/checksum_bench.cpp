@@ -1,7 +1,7 @@
 // The track checksum over random buffers of a track file's size (200 KB) and of a large file
-// (16 MB), the way this processor is given and, on x86-64, on the 128-bit vectors every such
-// processor has; over runs of one byte value; beside a baseline that reads the file one byte per
-// read call.
+// (16 MB), the way this processor is given and, on x86-64, in each set of vector lanes it runs;
+// over runs of one byte value; beside a baseline that reads the file one byte per read call.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -47,19 +47,38 @@ void BM_TrackChecksumOfOneByteValue(benchmark::State& state) {
 BENCHMARK(BM_TrackChecksumOfOneByteValue)->Arg(0x00)->Arg(0xFF);
 
 #if defined(__x86_64__)
-void BM_TrackChecksumIn128BitLanes(benchmark::State& state) {
-    const auto bytes = randomBytes(static_cast<std::size_t>(state.range(0)));
+// One set of vector lanes alone: 0 the 128-bit lanes, 1 the 256-bit ones, 2 those with the
+// one-instruction rotate. A block the lanes stop at is summed as the running checksum sums it.
+void BM_TrackChecksumInLanes(benchmark::State& state) {
+    using Lanes = void (*)(vantor::TrackChecksum&, std::span<const std::uint8_t>&);
+    const struct {
+        Lanes lanes;
+        bool present;
+    } ways[] = {{vantor::continueInSse2Lanes, true},
+                {vantor::continueInAvx2Lanes, vantor::hasAvx2Lanes()},
+                {vantor::continueInAvx512Lanes, vantor::hasAvx512Lanes()}};
+    const auto& way = ways[state.range(0)];
+    if (!way.present) {
+        state.SkipWithError("this processor does not run these lanes");
+        return;
+    }
+    const auto bytes = randomBytes(static_cast<std::size_t>(state.range(1)));
     for (auto _ : state) {
         vantor::TrackChecksum sums;
         std::span<const std::uint8_t> rest(bytes);
-        vantor::continueInSse2Lanes(sums, rest);
-        vantor::RunningTrackChecksum behind(sums);
-        behind.add(rest);
-        benchmark::DoNotOptimize(behind.value());
+        while (!rest.empty()) {
+            way.lanes(sums, rest);
+            const auto stopped = rest.first(std::min(rest.size(), vantor::LaneBlockSize));
+            vantor::RunningTrackChecksum behind(sums);
+            behind.add(stopped);
+            sums = behind.value();
+            rest = rest.subspan(stopped.size());
+        }
+        benchmark::DoNotOptimize(sums);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(1));
 }
-BENCHMARK(BM_TrackChecksumIn128BitLanes)->Arg(200 << 10)->Arg(16 << 20);
+BENCHMARK(BM_TrackChecksumInLanes)->ArgsProduct({{0, 1, 2}, {200 << 10, 16 << 20}});
 #endif
 
 // Reading the summed range one byte per read call, as a straightforward port would.

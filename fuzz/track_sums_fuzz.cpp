@@ -50,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (hasAvx2Lanes()) {
         require(summedInLanes(continueInAvx2Lanes, from, bytes) == expected);
     }
+    if (hasAvx512Lanes()) {
+        require(summedInLanes(continueInAvx512Lanes, from, bytes) == expected);
+    }
 #endif
     return 0;
 }

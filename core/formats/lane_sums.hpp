@@ -17,9 +17,13 @@ inline constexpr std::size_t LaneBlockSize = 256;
 // each stops early at a block whose additions carry too often for the lanes.
 void continueInSse2Lanes(TrackChecksum& sums, std::span<const std::uint8_t>& bytes);
 void continueInAvx2Lanes(TrackChecksum& sums, std::span<const std::uint8_t>& bytes);
+void continueInAvx512Lanes(TrackChecksum& sums, std::span<const std::uint8_t>& bytes);
 
 // Whether the processor and the operating system run 256-bit integer vector instructions.
 bool hasAvx2Lanes();
+// Whether they also run the 512-bit set's instructions on 256-bit vectors, its 16-bit funnel
+// shift among them.
+bool hasAvx512Lanes();
 #endif
 
 } // namespace vantor

@@ -1,6 +1,7 @@
-// The track checksum's sums in 16 vector lanes. Included by the units that supply the
-// vector operations of one instruction set (lane_sums_sse2.cpp, lane_sums_avx2.cpp), each compiled for
-// its own; everything here has internal linkage, so no code compiled for one set is shared.
+// The track checksum's sums in 16 vector lanes. Included by the units that supply the vector
+// operations of one instruction set (lane_sums_sse2.cpp, lane_sums_avx2.cpp, lane_sums_avx512.cpp),
+// each compiled for its own; everything here has internal linkage, so no code compiled for one set
+// is shared.
 //
 // The rotating sum is one serial chain, a rotate and an add for every byte, so a plain loop runs at
 // the latency of those two instructions. Here a 256-byte block is cut into 16 segments of 16
@@ -78,10 +79,6 @@ private:
         // Saturation leaves the sum alone exactly when nothing carried.
         const W noCarry = V::equal16(V::addSaturated16(a, b), sum);
         return V::add16(V::add16(sum, noCarry), V::broadcast16(1));
-    }
-
-    static W rotateLeft3(W x) {
-        return V::bitOr(V::template shiftLeft16<3>(x), V::template shiftRight16<13>(x));
     }
 
     static W select(W mask, W ifSet, W ifClear) {
@@ -172,7 +169,7 @@ private:
 
     W run(W x) const {
         for (int j = 0; j < SegmentSize; ++j) {
-            x = V::add16(rotateLeft3(x), steps_[j]);
+            x = V::add16(V::rotateLeft3(x), steps_[j]);
         }
         return x;
     }

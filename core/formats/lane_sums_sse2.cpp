@@ -1,5 +1,8 @@
 // The lanes on the 128-bit vectors that every x86-64 processor has: each 256-bit vector is a pair.
 #include <emmintrin.h>
+#if defined(__GLIBC__)
+#include <sys/platform/x86.h>
+#endif
 
 #include "core/formats/lane_sums.hpp"
 #include "core/formats/lane_sums_blocks.hpp"
@@ -59,11 +62,8 @@ struct Sse2 {
         return inEachHalf(a, [](__m128i x) { return _mm_sad_epu8(x, _mm_setzero_si128()); });
     }
 
-    template <int N> static Vector shiftLeft16(Vector a) {
-        return inEachHalf(a, [](__m128i x) { return _mm_slli_epi16(x, N); });
-    }
-    template <int N> static Vector shiftRight16(Vector a) {
-        return inEachHalf(a, [](__m128i x) { return _mm_srli_epi16(x, N); });
+    static Vector rotateLeft3(Vector a) {
+        return inEachHalf(a, [](__m128i x) { return _mm_or_si128(_mm_slli_epi16(x, 3), _mm_srli_epi16(x, 13)); });
     }
     template <int N> static Vector shiftRight32(Vector a) {
         return inEachHalf(a, [](__m128i x) { return _mm_srli_epi32(x, N); });
@@ -119,10 +119,26 @@ void continueInSse2Lanes(TrackChecksum& sums, std::span<const std::uint8_t>& byt
     continueInBlocks<Sse2>(sums, bytes);
 }
 
-// Here, in code built for every x86-64 processor, since the answer decides what may run.
+// Here, in code built for every x86-64 processor, since the answer decides what may run. The C
+// library has asked the processor already where it can tell; asking again costs a short-lived
+// command noticeable time under a hypervisor, which traps every such question.
+#if defined(__GLIBC__)
+bool hasAvx2Lanes() { return CPU_FEATURE_ACTIVE(AVX2); }
+
+bool hasAvx512Lanes() {
+    return hasAvx2Lanes() && CPU_FEATURE_ACTIVE(AVX512VL) && CPU_FEATURE_ACTIVE(AVX512_VBMI2);
+}
+#else
 bool hasAvx2Lanes() {
     static const bool present = __builtin_cpu_supports("avx2");
     return present;
 }
+
+bool hasAvx512Lanes() {
+    static const bool present =
+        hasAvx2Lanes() && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2");
+    return present;
+}
+#endif
 
 } // namespace vantor

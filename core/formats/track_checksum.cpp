@@ -52,7 +52,9 @@ std::string checksumText(const TrackChecksum& checksum) {
 
 void RunningTrackChecksum::add(std::span<const std::uint8_t> bytes) {
 #if defined(__x86_64__)
-    const auto continueInLanes = hasAvx2Lanes() ? continueInAvx2Lanes : continueInSse2Lanes;
+    const auto continueInLanes = hasAvx512Lanes() ? continueInAvx512Lanes
+                                 : hasAvx2Lanes() ? continueInAvx2Lanes
+                                                  : continueInSse2Lanes;
     std::size_t stretch = 0;
     for (;;) {
         const std::size_t before = bytes.size();

@@ -48,6 +48,9 @@ std::vector<Way> waysHere() {
     if (hasAvx2Lanes()) {
         ways.push_back({"256-bit lanes", lanesThenRest(continueInAvx2Lanes)});
     }
+    if (hasAvx512Lanes()) {
+        ways.push_back({"256-bit lanes, one-instruction rotate", lanesThenRest(continueInAvx512Lanes)});
+    }
 #endif
     return ways;
 }
