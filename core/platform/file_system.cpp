@@ -1,7 +1,9 @@
 #include "core/platform/file_system.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "core/platform/io_error.hpp"
@@ -50,6 +52,24 @@ platform::OpenFile openRegularFile(const fs::path& path) {
         requireRegular(file.kind(), path);
         return file;
     });
+}
+
+// Where a file held open cannot be renamed over (Windows), a replacement moves the old file aside
+// before the new one takes its name, which is free for that moment. A lock taker that finds the
+// name missing looks again a few times before it calls the file missing.
+template <typename LookUp> auto whileBeingReplaced(LookUp&& lookUp) -> decltype(lookUp()) {
+    constexpr int Looks = 20;
+    constexpr auto Pause = std::chrono::milliseconds(5);
+    for (int look = 1;; ++look) {
+        try {
+            return lookUp();
+        } catch (const IoError& error) {
+            if (error.code() != IoError::FileNotFound || look == Looks) {
+                throw;
+            }
+        }
+        std::this_thread::sleep_for(Pause);
+    }
 }
 
 // Reads from the current position to the end: a file just opened, whole.
@@ -184,6 +204,10 @@ ReadOnlyFile::ReadOnlyFile(const fs::path& path)
     : path_(path)
     , file_(openRegularFile(path)) {}
 
+ReadOnlyFile::ReadOnlyFile(const fs::path& path, platform::OpenFile file)
+    : path_(path)
+    , file_(std::move(file)) {}
+
 std::uint64_t ReadOnlyFile::size() {
     return onFile(path_, "cannot read the file", [&] { return file_.size(); });
 }
@@ -306,22 +330,24 @@ void writeOutputFile(const fs::path& path, std::span<const std::uint8_t> content
 }
 
 LockedFile::LockedFile(const fs::path& path)
-    : ReadOnlyFile(path) {
+    : ReadOnlyFile(path, whileBeingReplaced([&] { return openRegularFile(path); })) {
     for (;;) {
         onFile(path, "cannot lock the file", [&] { file_.lockExclusive(); });
         // While this process waited, another may have replaced the file; the lock then guards a
         // file that no longer has this name, and the new one must be locked instead.
-        const bool current = onFile(path, "cannot look up the file", [&] {
-            const auto named = platform::identityOf(path);
-            if (!named) {
-                throw IoError(IoError::FileNotFound);
-            }
-            return *named == file_.identity();
+        const bool current = whileBeingReplaced([&] {
+            return onFile(path, "cannot look up the file", [&] {
+                const auto named = platform::identityOf(path);
+                if (!named) {
+                    throw IoError(IoError::FileNotFound);
+                }
+                return *named == file_.identity();
+            });
         });
         if (current) {
             return;
         }
-        file_ = openRegularFile(path);
+        file_ = whileBeingReplaced([&] { return openRegularFile(path); });
     }
 }
 

@@ -46,6 +46,8 @@ public:
 protected:
     friend class NewContents;
 
+    ReadOnlyFile(const std::filesystem::path& path, platform::OpenFile file);
+
     std::filesystem::path path_;
     platform::OpenFile file_;
 };

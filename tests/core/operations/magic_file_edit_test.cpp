@@ -155,11 +155,6 @@ TEST(MagicFileEditTest, RefusesAFileChangedSinceItWasRead) {
 // Two edits of one file at once, each of another value: both must be in the file afterwards, as
 // they take turns under the file's lock instead of each writing back what it read before the other.
 TEST(MagicFileEditTest, ConcurrentEditsOfOneFileLoseNoUpdate) {
-#ifdef _WIN32
-    // A waiting edit can find the name gone while the other moves the file aside to replace it: it
-    // fails with "File not found" and changes nothing, but the turns are not kept.
-    GTEST_SKIP() << "an edit waiting for the lock can fail while the file is replaced";
-#endif
     const support::TempFolder folder;
     const auto file = folder.write("car.md2", describedFile());
     for (int round = 1; round <= 40; ++round) {
