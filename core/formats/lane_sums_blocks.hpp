@@ -219,8 +219,15 @@ private:
 template <class V> void continueInBlocks(TrackChecksum& sums, std::span<const std::uint8_t>& bytes) {
     std::uint32_t byteSum = sums.byteSum;
     std::uint16_t rotating = sums.rotatingSum;
-    while (bytes.size() >= LaneBlockSize) {
-        const LaneBlock<V> block(bytes.data());
+    if (bytes.size() < LaneBlockSize) {
+        return;
+    }
+    // The next block is prepared before this one's guesses are checked: a check that fails (about
+    // two blocks in five of random bytes) then throws away none of that work.
+    LaneBlock<V> block(bytes.data());
+    for (;;) {
+        const bool more = bytes.size() >= 2 * LaneBlockSize;
+        const LaneBlock<V> next(bytes.data() + (more ? LaneBlockSize : 0));
         const std::optional<std::uint16_t> blockEnd = block.rotatingSum(rotating);
         if (!blockEnd) {
             break;
@@ -228,6 +235,10 @@ template <class V> void continueInBlocks(TrackChecksum& sums, std::span<const st
         byteSum += block.byteSum();
         rotating = *blockEnd;
         bytes = bytes.subspan(LaneBlockSize);
+        if (!more) {
+            break;
+        }
+        block = next;
     }
     sums = {static_cast<std::uint16_t>(byteSum), rotating};
 }
