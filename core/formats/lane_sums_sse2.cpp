@@ -63,7 +63,8 @@ struct Sse2 {
     }
 
     static Vector rotateLeft3(Vector a) {
-        return inEachHalf(a, [](__m128i x) { return _mm_or_si128(_mm_slli_epi16(x, 3), _mm_srli_epi16(x, 13)); });
+        return inEachHalf(
+            a, [](__m128i x) { return _mm_or_si128(_mm_slli_epi16(x, 3), _mm_srli_epi16(x, 13)); });
     }
     template <int N> static Vector shiftRight32(Vector a) {
         return inEachHalf(a, [](__m128i x) { return _mm_srli_epi32(x, N); });
@@ -123,7 +124,9 @@ void continueInSse2Lanes(TrackChecksum& sums, std::span<const std::uint8_t>& byt
 // library has asked the processor already where it can tell; asking again costs a short-lived
 // command noticeable time under a hypervisor, which traps every such question.
 #if defined(__GLIBC__)
-bool hasAvx2Lanes() { return CPU_FEATURE_ACTIVE(AVX2); }
+bool hasAvx2Lanes() {
+    return CPU_FEATURE_ACTIVE(AVX2);
+}
 
 bool hasAvx512Lanes() {
     return hasAvx2Lanes() && CPU_FEATURE_ACTIVE(AVX512VL) && CPU_FEATURE_ACTIVE(AVX512_VBMI2);
