@@ -13,16 +13,19 @@ namespace {
 
 struct Avx2 {
     using Vector = __m256i;
+    using LaneBits = std::uint32_t;
+    static constexpr int Lanes = 16;
 
-    static Vector loadHalves(const std::uint8_t* low, const std::uint8_t* high) {
+    // 16 bytes from first and 16 from 128 bytes on.
+    static Vector loadRow(const std::uint8_t* first) {
         return _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 128)), 1);
     }
     static Vector broadcast16(std::uint16_t v) { return _mm256_set1_epi16(static_cast<short>(v)); }
     static Vector broadcast32(std::int32_t v) { return _mm256_set1_epi32(v); }
-    static Vector inBothHalves16(short e0, short e1, short e2, short e3, short e4, short e5, short e6,
-                                 short e7) {
+    static Vector inEveryPart16(short e0, short e1, short e2, short e3, short e4, short e5, short e6,
+                                short e7) {
         return _mm256_setr_epi16(e0, e1, e2, e3, e4, e5, e6, e7, e0, e1, e2, e3, e4, e5, e6, e7);
     }
     static Vector laneNumbers() {
@@ -55,7 +58,7 @@ struct Avx2 {
 
     template <int N> static Vector shiftRight32(Vector a) { return _mm256_srli_epi32(a, N); }
     // Element i of each half takes element i - N of the same half, the first N take 0.
-    template <int N> static Vector shiftUpInHalves(Vector a) { return _mm256_slli_si256(a, 2 * N); }
+    template <int N> static Vector shiftUpInParts(Vector a) { return _mm256_slli_si256(a, 2 * N); }
     static Vector lowHalvesSignExtended32(Vector a) {
         return _mm256_srai_epi32(_mm256_slli_epi32(a, 16), 16);
     }
@@ -69,7 +72,8 @@ struct Avx2 {
             _mm_cvtsi128_si32(_mm_add_epi64(both, _mm_unpackhi_epi64(both, both))));
     }
     // The low half 0; every lane of the high half lane 7.
-    static Vector lane7IntoHighHalf(Vector a) {
+    template <int N> static Vector lastOfPartBelow(Vector a) {
+        static_assert(N == 1);
         const Vector high = _mm256_shufflehi_epi16(a, 0xFF);
         return _mm256_permute2x128_si256(_mm256_unpackhi_epi64(high, high), high, 0x08);
     }

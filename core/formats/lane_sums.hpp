@@ -21,8 +21,8 @@ void continueInAvx512Lanes(TrackChecksum& sums, std::span<const std::uint8_t>& b
 
 // Whether the processor and the operating system run 256-bit integer vector instructions.
 bool hasAvx2Lanes();
-// Whether they also run the 512-bit set's instructions on 256-bit vectors, its 16-bit funnel
-// shift among them.
+// Whether they also run the 512-bit set with its byte and word instructions, its instructions on
+// 256-bit vectors and its 16-bit funnel shift.
 bool hasAvx512Lanes();
 #endif
 

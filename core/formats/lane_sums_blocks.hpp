@@ -1,14 +1,14 @@
-// The track checksum's sums in 16 vector lanes. Included by the units that supply the vector
+// The track checksum's sums in 16 or 32 vector lanes. Included by the units that supply the vector
 // operations of one instruction set (lane_sums_sse2.cpp, lane_sums_avx2.cpp, lane_sums_avx512.cpp),
 // each compiled for its own; everything here has internal linkage, so no code compiled for one set
 // is shared.
 //
 // The rotating sum is one serial chain, a rotate and an add for every byte, so a plain loop runs at
-// the latency of those two instructions. Here a 256-byte block is cut into 16 segments of 16
-// bytes, and lane i runs the exact steps of segment i from a start that is guessed. The guesses are
-// then checked: every lane's end must be the next lane's start. Lane 0 starts from the true sum, so
-// when every check holds, every lane ran from its true start and the last lane's end is the true
-// sum. A guess only decides how fast the block goes, never what it gives.
+// the latency of those two instructions. Here a block of 256 or 512 bytes is cut into 16 or 32
+// segments of 16 bytes, and lane i runs the exact steps of segment i from a start that is guessed. The
+// guesses are then checked: every lane's end must be the next lane's start. Lane 0 starts from the true sum,
+// so when every check holds, every lane ran from its true start and the last lane's end is the true sum. A
+// guess only decides how fast the block goes, never what it gives.
 //
 // The guesses: rotating a 16-bit value left by 3 is multiplying it by 8 modulo 65535, so as long as
 // no addition carries out of bit 15, a segment ends at its start plus the sum of its bytes weighted
@@ -18,9 +18,9 @@
 // lane whose end is not the next lane's start ran from its true start, so its end is true: the
 // lanes behind it are restarted from there and checked again.
 //
-// V is a 256-bit vector of two 128-bit halves, with operations that work on each half alone (as
-// the 128-bit instructions do), plus the few that cross between the halves. Lane i of the 16
-// lanes of 16 bits is element i % 8 of half i / 8.
+// V is a vector of V::Lanes lanes of 16 bits in 128-bit parts (two for 16 lanes, four for 32), with
+// operations that work on each part alone (as the 128-bit instructions do), plus the few that cross
+// between the parts. Lane i is element i % 8 of part i / 8; a block is V::Lanes segments of 16 bytes.
 #pragma once
 
 #include <bit>
@@ -35,14 +35,20 @@ namespace vantor {
 namespace {
 
 template <class V> class LaneBlock {
+    static constexpr int SegmentSize = 16;
+
 public:
     using W = typename V::Vector;
+    // Two bits for every lane.
+    using LaneBits = typename V::LaneBits;
 
-    // Lanes 0-7 take segments 0-7 (the first 128 bytes), lanes 8-15 segments 8-15.
+    static constexpr std::size_t Size = std::size_t{V::Lanes} * SegmentSize;
+
+    // Row r holds segments r, 8 + r, 16 + r and so on, one a part: every 128 bytes one.
     explicit LaneBlock(const std::uint8_t* bytes) {
         W rows[8];
         for (int r = 0; r < 8; ++r) {
-            rows[r] = V::loadHalves(bytes + 16 * r, bytes + 128 + 16 * r);
+            rows[r] = V::loadRow(bytes + 16 * r);
         }
         byteSum_ = byteSumOf(rows);
         transpose(rows);
@@ -58,7 +64,7 @@ public:
         const W startInEveryLane = V::broadcast16(start);
         const W starts = onesComplementAdd(startInEveryLane, offsetsBefore_);
         const W ends = run(starts);
-        const std::uint32_t broken = differences(ends, onesComplementAdd(startInEveryLane, offsetsUpTo_));
+        const LaneBits broken = differences(ends, onesComplementAdd(startInEveryLane, offsetsUpTo_));
         if (broken == 0) [[likely]] {
             return onesComplementAdd(start, V::lastLane(offsetsUpTo_));
         }
@@ -66,8 +72,6 @@ public:
     }
 
 private:
-    static constexpr int SegmentSize = 16;
-
     // Zero has two forms modulo 65535, 0 and FFFF; a guess in the other form only costs a retry.
     static std::uint16_t onesComplementAdd(std::uint16_t a, std::uint16_t b) {
         const std::uint32_t sum = std::uint32_t{a} + b;
@@ -86,9 +90,9 @@ private:
     }
 
     // Two bits for every lane where a and b differ, lane i at bits 2i and 2i + 1.
-    static std::uint32_t differences(W a, W b) { return ~V::byteSignBits(V::equal16(a, b)); }
+    static LaneBits differences(W a, W b) { return ~V::byteSignBits(V::equal16(a, b)); }
 
-    static int firstLane(std::uint32_t differenceBits) { return std::countr_zero(differenceBits) / 2; }
+    static int firstLane(LaneBits differenceBits) { return std::countr_zero(differenceBits) / 2; }
 
     static std::uint32_t byteSumOf(const W rows[8]) {
         W total = V::byteSums(rows[0]);
@@ -130,8 +134,8 @@ private:
         const W zero = V::broadcast16(0);
         // 2^15 does not fit a signed 16-bit factor; -32767 is the same modulo 65535.
         const W lowWeights =
-            V::inBothHalves16(1 << 13, 1 << 10, 1 << 7, 1 << 4, 1 << 1, 1 << 14, 1 << 11, 1 << 8);
-        const W highWeights = V::inBothHalves16(1 << 5, 1 << 2, -32767, 1 << 12, 1 << 9, 1 << 6, 1 << 3, 1);
+            V::inEveryPart16(1 << 13, 1 << 10, 1 << 7, 1 << 4, 1 << 1, 1 << 14, 1 << 11, 1 << 8);
+        const W highWeights = V::inEveryPart16(1 << 5, 1 << 2, -32767, 1 << 12, 1 << 9, 1 << 6, 1 << 3, 1);
         W partial[8];
         for (int r = 0; r < 8; ++r) {
             partial[r] = V::add32(V::multiplyAdd16(V::interleaveLow8(rows[r], zero), lowWeights),
@@ -161,10 +165,14 @@ private:
 
     // Lane i: the offsets of lanes 0 to i.
     static W prefixSums(W v) {
-        v = onesComplementAdd(v, V::template shiftUpInHalves<1>(v));
-        v = onesComplementAdd(v, V::template shiftUpInHalves<2>(v));
-        v = onesComplementAdd(v, V::template shiftUpInHalves<4>(v));
-        return onesComplementAdd(v, V::lane7IntoHighHalf(v));
+        v = onesComplementAdd(v, V::template shiftUpInParts<1>(v));
+        v = onesComplementAdd(v, V::template shiftUpInParts<2>(v));
+        v = onesComplementAdd(v, V::template shiftUpInParts<4>(v));
+        v = onesComplementAdd(v, V::template lastOfPartBelow<1>(v));
+        if constexpr (V::Lanes > 16) {
+            v = onesComplementAdd(v, V::template lastOfPartBelow<2>(v));
+        }
+        return v;
     }
 
     W run(W x) const {
@@ -174,17 +182,17 @@ private:
         return x;
     }
 
-    // Random bytes carry about once a block, so this many repairs in one block mean dense carries.
-    static constexpr int MostRepairs = 4;
+    // Random bytes carry about once in 500, so this many repairs in one block mean dense carries.
+    static constexpr int MostRepairs = V::Lanes / 4;
 
     // Lanes up to the first broken one keep their starts, which were checked; the next one starts
     // at its true end and the later ones at that end plus the offsets in between. Only lanes after
     // the next one are checked again, so each round settles at least one more lane.
-    std::optional<std::uint16_t> repaired(W starts, W ends, std::uint32_t broken) const {
+    std::optional<std::uint16_t> repaired(W starts, W ends, LaneBits broken) const {
         for (int repairs = 0; repairs < MostRepairs; ++repairs) {
             const int settled = firstLane(broken);
             const std::uint16_t end = V::lane(ends, settled);
-            if (settled == 15) {
+            if (settled == V::Lanes - 1) {
                 return end;
             }
             const W endInEveryLane = V::broadcast16(end);
@@ -199,10 +207,10 @@ private:
                             starts);
             ends = run(starts);
             // The last lane has no next lane to agree with.
-            const std::uint32_t unsettled = 0x3FFFFFFFu & ~0u << (2 * settled + 2);
+            const LaneBits unsettled = ~LaneBits{0} >> 2 & ~LaneBits{0} << (2 * settled + 2);
             broken = differences(ends, V::lanesDown(starts)) & unsettled;
             if (broken == 0) {
-                return V::lane(ends, 15);
+                return V::lane(ends, V::Lanes - 1);
             }
         }
         return std::nullopt;
@@ -219,22 +227,23 @@ private:
 template <class V> void continueInBlocks(TrackChecksum& sums, std::span<const std::uint8_t>& bytes) {
     std::uint32_t byteSum = sums.byteSum;
     std::uint16_t rotating = sums.rotatingSum;
-    if (bytes.size() < LaneBlockSize) {
+    constexpr std::size_t Size = LaneBlock<V>::Size;
+    if (bytes.size() < Size) {
         return;
     }
     // The next block is prepared before this one's guesses are checked: a check that fails (about
     // two blocks in five of random bytes) then throws away none of that work.
     LaneBlock<V> block(bytes.data());
     for (;;) {
-        const bool more = bytes.size() >= 2 * LaneBlockSize;
-        const LaneBlock<V> next(bytes.data() + (more ? LaneBlockSize : 0));
+        const bool more = bytes.size() >= 2 * Size;
+        const LaneBlock<V> next(bytes.data() + (more ? Size : 0));
         const std::optional<std::uint16_t> blockEnd = block.rotatingSum(rotating);
         if (!blockEnd) {
             break;
         }
         byteSum += block.byteSum();
         rotating = *blockEnd;
-        bytes = bytes.subspan(LaneBlockSize);
+        bytes = bytes.subspan(Size);
         if (!more) {
             break;
         }

@@ -21,18 +21,21 @@ struct Sse2 {
     struct Vector {
         __m128i half[2];
     };
+    using LaneBits = std::uint32_t;
+    static constexpr int Lanes = 16;
 
     template <class F> static Vector inEachHalf(Vector a, F f) { return {{f(a.half[0]), f(a.half[1])}}; }
     static Vector same(__m128i v) { return {{v, v}}; }
 
-    static Vector loadHalves(const std::uint8_t* low, const std::uint8_t* high) {
-        return {{_mm_loadu_si128(reinterpret_cast<const __m128i*>(low)),
-                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(high))}};
+    // 16 bytes from first and 16 from 128 bytes on.
+    static Vector loadRow(const std::uint8_t* first) {
+        return {{_mm_loadu_si128(reinterpret_cast<const __m128i*>(first)),
+                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 128))}};
     }
     static Vector broadcast16(std::uint16_t v) { return same(_mm_set1_epi16(static_cast<short>(v))); }
     static Vector broadcast32(std::int32_t v) { return same(_mm_set1_epi32(v)); }
-    static Vector inBothHalves16(short e0, short e1, short e2, short e3, short e4, short e5, short e6,
-                                 short e7) {
+    static Vector inEveryPart16(short e0, short e1, short e2, short e3, short e4, short e5, short e6,
+                                short e7) {
         return same(_mm_setr_epi16(e0, e1, e2, e3, e4, e5, e6, e7));
     }
     static Vector laneNumbers() {
@@ -70,7 +73,7 @@ struct Sse2 {
         return inEachHalf(a, [](__m128i x) { return _mm_srli_epi32(x, N); });
     }
     // Element i of each half takes element i - N of the same half, the first N take 0.
-    template <int N> static Vector shiftUpInHalves(Vector a) {
+    template <int N> static Vector shiftUpInParts(Vector a) {
         return inEachHalf(a, [](__m128i x) { return _mm_slli_si128(x, 2 * N); });
     }
     static Vector lowHalvesSignExtended32(Vector a) {
@@ -87,7 +90,8 @@ struct Sse2 {
             _mm_cvtsi128_si32(_mm_add_epi64(both, _mm_unpackhi_epi64(both, both))));
     }
     // The low half 0; every lane of the high half lane 7.
-    static Vector lane7IntoHighHalf(Vector a) {
+    template <int N> static Vector lastOfPartBelow(Vector a) {
+        static_assert(N == 1);
         const __m128i high = _mm_shufflehi_epi16(a.half[0], 0xFF);
         return {{_mm_setzero_si128(), _mm_unpackhi_epi64(high, high)}};
     }
@@ -129,7 +133,8 @@ bool hasAvx2Lanes() {
 }
 
 bool hasAvx512Lanes() {
-    return hasAvx2Lanes() && CPU_FEATURE_ACTIVE(AVX512VL) && CPU_FEATURE_ACTIVE(AVX512_VBMI2);
+    return hasAvx2Lanes() && CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW) &&
+           CPU_FEATURE_ACTIVE(AVX512VL) && CPU_FEATURE_ACTIVE(AVX512_VBMI2);
 }
 #else
 bool hasAvx2Lanes() {
@@ -138,8 +143,9 @@ bool hasAvx2Lanes() {
 }
 
 bool hasAvx512Lanes() {
-    static const bool present =
-        hasAvx2Lanes() && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2");
+    static const bool present = hasAvx2Lanes() && __builtin_cpu_supports("avx512f") &&
+                                __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                                __builtin_cpu_supports("avx512vbmi2");
     return present;
 }
 #endif
