@@ -47,8 +47,8 @@ void BM_TrackChecksumOfOneByteValue(benchmark::State& state) {
 BENCHMARK(BM_TrackChecksumOfOneByteValue)->Arg(0x00)->Arg(0xFF);
 
 #if defined(__x86_64__)
-// One set of vector lanes alone: 0 the 128-bit lanes, 1 the 256-bit ones, 2 those with the
-// one-instruction rotate. A block the lanes stop at is summed as the running checksum sums it.
+// One set of vector lanes alone: 0 the 128-bit lanes, 1 the 256-bit ones, 2 the 512-bit ones. A
+// block the lanes stop at is summed as the running checksum sums it.
 void BM_TrackChecksumInLanes(benchmark::State& state) {
     using Lanes = void (*)(vantor::TrackChecksum&, std::span<const std::uint8_t>&);
     const struct {

@@ -49,7 +49,7 @@ std::vector<Way> waysHere() {
         ways.push_back({"256-bit lanes", lanesThenRest(continueInAvx2Lanes)});
     }
     if (hasAvx512Lanes()) {
-        ways.push_back({"256-bit lanes, one-instruction rotate", lanesThenRest(continueInAvx512Lanes)});
+        ways.push_back({"512-bit lanes", lanesThenRest(continueInAvx512Lanes)});
     }
 #endif
     return ways;
