@@ -1,6 +1,8 @@
 // The lanes on the 128-bit vectors that every x86-64 processor has: each 256-bit vector is a pair.
 #include <emmintrin.h>
-#if defined(__GLIBC__)
+// The C library's header is C that GCC takes in C++ too, and clang does not.
+#if defined(__GLIBC__) && !defined(__clang__)
+#define VANTOR_ASK_THE_C_LIBRARY
 #include <sys/platform/x86.h>
 #endif
 
@@ -127,7 +129,7 @@ void continueInSse2Lanes(TrackChecksum& sums, std::span<const std::uint8_t>& byt
 // Here, in code built for every x86-64 processor, since the answer decides what may run. The C
 // library has asked the processor already where it can tell; asking again costs a short-lived
 // command noticeable time under a hypervisor, which traps every such question.
-#if defined(__GLIBC__)
+#if defined(VANTOR_ASK_THE_C_LIBRARY)
 bool hasAvx2Lanes() {
     return CPU_FEATURE_ACTIVE(AVX2);
 }
