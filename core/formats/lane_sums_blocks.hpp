@@ -5,10 +5,10 @@
 //
 // The rotating sum is one serial chain, a rotate and an add for every byte, so a plain loop runs at
 // the latency of those two instructions. Here a block of 256 or 512 bytes is cut into 16 or 32
-// segments of 16 bytes, and lane i runs the exact steps of segment i from a start that is guessed. The
-// guesses are then checked: every lane's end must be the next lane's start. Lane 0 starts from the true sum,
-// so when every check holds, every lane ran from its true start and the last lane's end is the true sum. A
-// guess only decides how fast the block goes, never what it gives.
+// segments of 16 bytes, and lane i runs the exact steps of segment i from a start that is guessed.
+// The guesses are then checked: every lane's end must be the next lane's start. Lane 0 starts from
+// the true sum, so when every check holds, every lane ran from its true start and the last lane's
+// end is the true sum. A guess only decides how fast the block goes, never what it gives.
 //
 // The guesses: rotating a 16-bit value left by 3 is multiplying it by 8 modulo 65535, so as long as
 // no addition carries out of bit 15, a segment ends at its start plus the sum of its bytes weighted
@@ -20,7 +20,7 @@
 //
 // V is a vector of V::Lanes lanes of 16 bits in 128-bit parts (two for 16 lanes, four for 32), with
 // operations that work on each part alone (as the 128-bit instructions do), plus the few that cross
-// between the parts. Lane i is element i % 8 of part i / 8; a block is V::Lanes segments of 16 bytes.
+// between the parts. Lane i is element i % 8 of part i / 8.
 #pragma once
 
 #include <bit>
